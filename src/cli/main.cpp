@@ -44,7 +44,7 @@ class TCheckedSink : public TOutputLines {
 public:
     explicit TCheckedSink(TLineFileWriter& writer) : writer_(writer) {}
     void Add(std::string_view line) override {
-        writer_.WriteLine(line);
+        writer_.WriteBareLine(line);
         if (writer_.Failed())
             throw TWriteFailed{};
     }

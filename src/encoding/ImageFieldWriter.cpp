@@ -36,22 +36,25 @@ template <TColorMode Mode, bool Masked>
 void WriteRows(const TRasterImage& image, const TRasterImage* mask, std::int32_t pixelsPerLine,
                const TTokenWriter tokens, const TLineBuffer& line, TOutputLines& output) {
     const std::int32_t width = image.Width();
+    const std::int32_t perLine = std::max(pixelsPerLine, 1);
     for (std::int32_t y = image.Height() - 1; y >= 0; --y) { // bottom row first
         const std::uint8_t* row = image.Row(y);
         const std::uint8_t* maskRow = Masked ? mask->Row(y) : nullptr;
-        char* p = line.Start();
-        std::int32_t wrap = 0; // signed, compared with PixelsPerLine as given
-        for (std::int32_t x = 0; x < width; ++x) {
-            p = tokens.Put(p, RowPixelValue(row, maskRow, Mode, x));
-            if (++wrap < pixelsPerLine) {
+        // Cut the row into full lines of perLine tokens, then one line with the rest. That last line
+        // ends the row: it is empty when the row fills its lines exactly (or has no pixels).
+        for (std::int32_t x = 0;;) {
+            const std::int32_t count = std::min(width - x, perLine);
+            char* p = line.Start();
+            for (const std::int32_t end = x + count; x < end; ++x) {
+                p = tokens.Put(p, RowPixelValue(row, maskRow, Mode, x));
                 *p++ = ' ';
-            } else {
-                output.Add(line.Finish(p));
-                p = line.Start();
-                wrap = 0;
             }
+            if (count < perLine) {
+                output.Add(line.Finish(p)); // every token keeps its separator
+                break;
+            }
+            output.Add(line.Finish(p - 1)); // no separator after a full line's last token
         }
-        output.Add(line.Finish(p)); // every row ends a line, one without tokens after a wrap
     }
 }
 

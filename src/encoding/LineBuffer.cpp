@@ -1,6 +1,6 @@
 #include "LineBuffer.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "PixelTokens.h"
 
@@ -11,11 +11,11 @@ TLineBuffer::TLineBuffer(std::size_t maxTokens, std::string_view opening, std::s
                                      TTokenWriter::kOverreach)),
       start_(data_.get() + opening.size()),
       closing_(closing) {
-    std::memcpy(data_.get(), opening.data(), opening.size());
+    std::copy(opening.begin(), opening.end(), data_.get());
 }
 
 std::string_view TLineBuffer::Finish(char* end) const noexcept {
-    std::memcpy(end, closing_.data(), closing_.size());
+    std::copy(closing_.begin(), closing_.end(), end);
     return {data_.get(), static_cast<std::size_t>(end - data_.get()) + closing_.size()};
 }
 

@@ -36,7 +36,7 @@ public:
     // fixedDigits 0: no leading zeros. 1 to 8: exactly that many digits; the value must fit in them.
     TTokenWriter(bool uppercase, int fixedDigits) noexcept
         : pairs_(uppercase ? token_detail::kUpperPairs.data() : token_detail::kLowerPairs.data()),
-          prefix_(InMemoryOrder<std::uint16_t>(uppercase ? 0x5830 : 0x7830)), // "0X", "0x"
+          prefix_{'0', uppercase ? 'X' : 'x'},
           floor_(fixedDigits > 0 ? 1u << (4 * fixedDigits - 1) : 1u) {}
 
     // Writes the token of value at p and returns its end.
@@ -52,29 +52,28 @@ public:
         // wanted, so the count never drops a digit that is wanted, and always keeps one.
         const int dropped = std::countl_zero(value | floor_) / 4;
         // Dropping moves the first digit kept to the low byte; one store of all eight bytes then
-        // writes the digits in order, followed by junk that later text covers.
+        // writes the digits in order, then junk that later text covers or the line leaves out.
         const std::uint64_t kept = InMemoryOrder(all >> (8 * dropped));
-        std::memcpy(p, &prefix_, sizeof prefix_);
+        std::memcpy(p, prefix_.data(), prefix_.size());
         std::memcpy(p + 2, &kept, sizeof kept);
         return p + kMaxLength - dropped;
     }
 
 private:
     // The low byte of x first in memory.
-    template <typename T>
-    static constexpr T InMemoryOrder(T x) noexcept {
+    static constexpr std::uint64_t InMemoryOrder(std::uint64_t x) noexcept {
         if constexpr (std::endian::native == std::endian::little)
             return x;
-        T swapped = 0;
-        for (std::size_t i = 0; i < sizeof x; ++i, x >>= 8)
-            swapped = static_cast<T>(swapped << 8 | (x & 0xFFu));
+        std::uint64_t swapped = 0;
+        for (int i = 0; i < 8; ++i, x >>= 8)
+            swapped = swapped << 8 | (x & 0xFFu);
         return swapped;
     }
 
     static constexpr std::uint16_t kZeroPair = '0' | '0' << 8;
 
     const std::uint16_t* pairs_;
-    std::uint16_t prefix_;
+    std::array<char, 2> prefix_;
     std::uint32_t floor_;
 };
 

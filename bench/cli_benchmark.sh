@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times vellomar-convert on a 2048 x 2048 24-bit picture against cp of a file of the output's size
 # and against a straightforward Python + Pillow script producing the same text, and reports the
-# converter's peak memory. Needs hyperfine, GNU time and python3-pil (Debian packages).
+# converter's peak memory. Needs hyperfine, GNU time and python3-pil (Debian packages); with
+# valgrind installed it also counts the instructions per pixel of the encoder and of the whole run.
 # Usage: bench/cli_benchmark.sh [BUILD_DIR]
 set -euo pipefail
 build=${1:-build/default}
@@ -46,3 +47,9 @@ hyperfine -N --warmup 2 --runs 15 \
   -n "cp of the output" "cp $work/pillow.txt $work/copy.txt"
 hyperfine -N --runs 3 -n "python + pillow" "/usr/bin/python3 $work/pillow.py $work/in.bmp $work/pillow.txt"
 /usr/bin/time -f "vellomar-convert peak RSS: %M KiB" "$convert" -o "$work/out.txt" "$work/in.bmp"
+if command -v valgrind >/dev/null; then
+  valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$convert" -o "$work/out.txt" "$work/in.bmp" 2>/dev/null
+  callgrind_annotate "$work/callgrind.out" | awk -v pixels=$((2048 * 2048)) '
+    /PROGRAM TOTALS/ { gsub(",", "", $1); printf "whole run: %.1f instructions per pixel\n", $1 / pixels }
+    /TImageFieldWriter::Write/ { gsub(",", "", $1); printf "TImageFieldWriter::Write: %.1f instructions per pixel\n", $1 / pixels }'
+fi

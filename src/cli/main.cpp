@@ -43,7 +43,7 @@ class TCheckedSink : public TOutputLines {
 public:
     explicit TCheckedSink(TLineFileWriter& writer) : writer_(writer) {}
     void Add(std::string_view line) override {
-        writer_.WriteLine(line);
+        writer_.WriteBareLine(line);
         if (writer_.Failed())
             throw TWriteFailed{};
     }
@@ -59,6 +59,7 @@ struct TArguments {
     std::string style = "plain";
     std::string pixelsPerLine = "32";
     bool uppercase = false;
+    bool pad = false;
     std::string output;
 };
 
@@ -67,6 +68,10 @@ TOutputStyle StyleOf(const std::string& name) {
         return osCSource;
     if (name == "vrml")
         return osVRMLBox;
+    if (name == "x3dv")
+        return osX3DClassic;
+    if (name == "x3d")
+        return osX3DXML;
     return osPlainText;
 }
 
@@ -83,7 +88,7 @@ int Convert(const TArguments& args) {
         mask = LoadMask(args.mask, image, messages);
 
     const TConvertOptions options{args.grayscale ? cmGrayscale : cmRGB, StyleOf(args.style),
-                                  ReadPixelsPerLine(args.pixelsPerLine), args.uppercase};
+                                  ReadPixelsPerLine(args.pixelsPerLine), args.uppercase, args.pad};
 
     TLineFileWriter writer;
     const bool toFile = !args.output.empty();
@@ -125,11 +130,13 @@ int main(int argc, char** argv) {
     app.add_option("IMAGE", args.image, "bitmap file to convert")->required();
     app.add_option("-m,--mask", args.mask, "mask picture; its brightness becomes alpha");
     app.add_flag("-g,--grayscale", args.grayscale, "grey levels instead of colour");
-    app.add_option("-s,--style", args.style, "output style (default plain)")
-        ->check(CLI::IsMember({"plain", "c", "vrml"}));
+    app.add_option("-s,--style", args.style,
+                   "output style (default plain); x3dv and x3d are X3D scenes in the classic and XML encodings")
+        ->check(CLI::IsMember({"plain", "c", "vrml", "x3dv", "x3d"}));
     app.add_option("-p,--pixels-per-line", args.pixelsPerLine,
                    "maximum values per line, read as the window reads its field (default 32)");
     app.add_flag("-u,--uppercase", args.uppercase, "upper-case hexadecimal");
+    app.add_flag("--pad", args.pad, "two hexadecimal digits per component in every pixel value");
     app.add_option("-o,--output", args.output, "write to FILE instead of standard output");
 
     // "--name=" with nothing after it is an empty value; the parser would take the next argument
@@ -153,7 +160,7 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << e.what() << '\n'
-                  << "usage: vellomar-convert [-m FILE] [-g] [-s plain|c|vrml] [-p N] [-u] [-o FILE] IMAGE\n"
+                  << "usage: vellomar-convert [-m FILE] [-g] [-s plain|c|vrml|x3dv|x3d] [-p N] [-u] [--pad] [-o FILE] IMAGE\n"
                   << "Run with --help for more information.\n";
         return kExitUsage;
     }

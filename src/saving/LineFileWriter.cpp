@@ -65,6 +65,20 @@ void TLineFileWriter::WriteLine(std::string_view line) {
     Put(kCrLf, 2);
 }
 
+void TLineFileWriter::WriteBareLine(std::string_view line) {
+    if (failed_)
+        return;
+    if (line.size() + sizeof kCrLf <= kBufferSize - used_) { // the usual case: one copy into the buffer
+        char* at = buffer_.get() + used_;
+        std::memcpy(at, line.data(), line.size());
+        std::memcpy(at + line.size(), kCrLf, sizeof kCrLf);
+        used_ += line.size() + sizeof kCrLf;
+        return;
+    }
+    Put(line.data(), line.size());
+    Put(kCrLf, sizeof kCrLf);
+}
+
 void TLineFileWriter::Drain() {
     if (used_ > 0 && !failed_ && std::fwrite(buffer_.get(), 1, used_, file_) != used_)
         failed_ = true;

@@ -33,9 +33,9 @@ const Lines kTrailer = {"}", "Shape {", "  appearance Appearance {", "    materi
                         "    texture USE TEXTURE", "  }", "  geometry Box {}", "}"};
 
 Lines Write(const TRasterImage& image, const TRasterImage* mask, TColorMode mode, TOutputStyle style,
-            std::int32_t perLine, bool upper) {
+            std::int32_t perLine, bool upper, bool pad = false) {
     test::TLineVector out;
-    TImageFieldWriter::Write(image, mask, TConvertOptions{mode, style, perLine, upper}, out);
+    TImageFieldWriter::Write(image, mask, TConvertOptions{mode, style, perLine, upper, pad}, out);
     return out.Lines;
 }
 
@@ -73,6 +73,77 @@ TEST_F(WorkedExample, VrmlBoxRgbWithMask) {
                       "0x0 0xffffff80 0x808080ff ", "0xff0000ff 0xff00ff 0xff00 "};
     expected.insert(expected.end(), kTrailer.begin(), kTrailer.end());
     EXPECT_THAT(Write(image, &mask, cmRGB, osVRMLBox, 32, false), ElementsAreArray(expected));
+}
+
+TEST_F(WorkedExample, X3DClassicKeepsTheTextureInTheAppearance) {
+    EXPECT_THAT(Write(image, &mask, cmRGB, osX3DClassic, 32, false),
+                ElementsAre("#X3D V3.3 utf8", "PROFILE Interchange", "Shape {", "  appearance Appearance {",
+                            "    material Material {}", "    texture DEF TEXTURE PixelTexture {", "image 3 2 4",
+                            "0x0 0xffffff80 0x808080ff ", "0xff0000ff 0xff00ff 0xff00 ", "    }", "  }",
+                            "  geometry Box {}", "}"));
+}
+
+TEST_F(WorkedExample, X3DXMLHoldsTheFieldInTheImageAttribute) {
+    EXPECT_THAT(Write(image, &mask, cmRGB, osX3DXML, 32, false),
+                ElementsAre(R"(<?xml version="1.0" encoding="UTF-8"?>)", R"(<X3D profile="Interchange" version="3.3">)",
+                            "  <Scene>", "    <Shape>", "      <Appearance>", "        <Material/>",
+                            R"(        <PixelTexture DEF="TEXTURE" image="3 2 4)", "0x0 0xffffff80 0x808080ff ",
+                            "0xff0000ff 0xff00ff 0xff00 ", R"("/>)", "      </Appearance>", "      <Box/>",
+                            "    </Shape>", "  </Scene>", "</X3D>"));
+}
+
+// Padding gives every component two digits, whatever the component count; the header stays decimal.
+TEST_F(WorkedExample, PadWritesTwoDigitsPerComponent) {
+    struct Case { TColorMode mode; bool masked; Lines lines; };
+    const Case cases[] = {
+        {cmGrayscale, false, {"image 3 2 1", "0x00 0xff 0x80 ", "0x4c 0x95 0x1c "}},
+        {cmGrayscale, true, {"image 3 2 2", "0x0000 0xff80 0x80ff ", "0x4cff 0x95ff 0x1c00 "}},
+        {cmRGB, false, {"image 3 2 3", "0x000000 0xffffff 0x808080 ", "0xff0000 0x00ff00 0x0000ff "}},
+        {cmRGB, true, {"image 3 2 4", "0x00000000 0xffffff80 0x808080ff ", "0xff0000ff 0x00ff00ff 0x0000ff00 "}},
+    };
+    for (const Case& c : cases)
+        EXPECT_THAT(Write(image, c.masked ? &mask : nullptr, c.mode, osPlainText, 32, false, true),
+                    ElementsAreArray(c.lines))
+            << "mode " << c.mode << (c.masked ? " with mask" : "");
+    EXPECT_THAT(Write(image, nullptr, cmRGB, osCSource, 2, true, true),
+                ElementsAreArray(CSource({"image 3 2 3", "0X000000 0XFFFFFF", "0X808080 ", "0XFF0000 0X00FF00",
+                                          "0X0000FF "})));
+}
+
+// Every style frames the same field: the plain style's lines, wrapped, cased and padded alike.
+TEST(ImageFieldWriter, EveryStyleFramesThePlainLines) {
+    struct Frame {
+        TOutputStyle style;
+        std::size_t head;       // frame lines before the field
+        std::string headerWord; // in place of "image "
+        std::string opening;    // around every field line
+        std::string closing;
+        std::size_t trailer;    // frame lines after the field
+    };
+    const Frame frames[] = {
+        {osCSource, 0, "image ", kOpen, kClose, 0},
+        {osVRMLBox, 2, "image ", "", "", 8},
+        {osX3DClassic, 6, "image ", "", "", 4},
+        {osX3DXML, 6, R"(        <PixelTexture DEF="TEXTURE" image=")", "", "", 6},
+    };
+    struct Settings { std::int32_t perLine; bool upper; bool pad; };
+    const Settings settings[] = {{2, false, false}, {3, true, false}, {32, false, true}, {1, true, true}};
+    const TRasterImage wide = MakeImage({{kRed, kGreen, kBlue, kWhite}, {kBlack, kWhite, kGrey128, kRed}});
+    const TRasterImage empty(4, 0);
+    for (const Frame& f : frames)
+        for (const TRasterImage* picture : {&wide, &empty})
+            for (const Settings& s : settings) {
+                const Lines plain = Write(*picture, nullptr, cmRGB, osPlainText, s.perLine, s.upper, s.pad);
+                Lines field;
+                for (std::size_t i = 0; i < plain.size(); ++i)
+                    field.push_back(f.opening + (i == 0 ? f.headerWord + plain[0].substr(6) : plain[i]) + f.closing);
+                const Lines framed = Write(*picture, nullptr, cmRGB, f.style, s.perLine, s.upper, s.pad);
+                ASSERT_EQ(framed.size(), f.head + field.size() + f.trailer) << "style " << f.style;
+                EXPECT_EQ(Lines(framed.begin() + static_cast<std::ptrdiff_t>(f.head),
+                                framed.end() - static_cast<std::ptrdiff_t>(f.trailer)),
+                          field)
+                    << "style " << f.style << ", " << s.perLine << " per line, upper " << s.upper << ", pad " << s.pad;
+            }
 }
 
 TEST(ImageFieldWriter, RowFillingItsLastLineGetsATokenlessLine) {
@@ -117,7 +188,7 @@ TEST(ImageFieldWriter, CSourceFramesEveryLineAndKeepsItsLowercaseN) {
 
 TEST(ImageFieldWriter, UppercaseRaisesOnlyTokenLetters) {
     const TRasterImage image = MakeFilled(1, 1, TRGB{0xAB, 0xCD, 0xEF});
-    for (TOutputStyle style : {osPlainText, osCSource, osVRMLBox}) {
+    for (TOutputStyle style : {osPlainText, osCSource, osVRMLBox, osX3DClassic, osX3DXML}) {
         const Lines lower = Write(image, nullptr, cmRGB, style, 32, false);
         const Lines upper = Write(image, nullptr, cmRGB, style, 32, true);
         ASSERT_EQ(lower.size(), upper.size());

@@ -91,5 +91,20 @@ TEST_F(LineFileWriterTest, ReportsAFullDisk) {
     }
 }
 
+// The bare path copies a line and its CR LF whole when they fit, and otherwise splits them over
+// the buffer's drain; both must give the same bytes wherever the buffer fills.
+TEST_F(LineFileWriterTest, BareLinesGiveTheSameBytesAcrossTheBufferEnd) {
+    const fs::path file = dir_ / "bare.txt";
+    for (std::size_t length = (1u << 20) - 3; length <= (1u << 20) + 1; ++length) {
+        const std::vector<std::string> lines = {std::string(length, 'f'), "", "0x0 "};
+        TLineFileWriter writer;
+        ASSERT_TRUE(writer.Open(file.string()));
+        for (const std::string& line : lines)
+            writer.WriteBareLine(line);
+        ASSERT_TRUE(writer.Close());
+        EXPECT_EQ(test::ReadFileBytes(file), Write(lines)) << "first line " << length << " bytes";
+    }
+}
+
 } // namespace
 } // namespace vellomar

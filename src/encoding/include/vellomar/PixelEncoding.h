@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "vellomar/ConvertOptions.h"
@@ -29,11 +30,19 @@ constexpr std::uint32_t WithAlpha(std::uint32_t value, TRGB maskColor) noexcept 
     return (value << 8) | Luminance(maskColor);
 }
 
+// The value of pixel x of one row, given as TRasterImage::Row gives it (packed RGB triples), and
+// of the mask's row at the same position (null for no mask). The encoder reads its rows through this.
+constexpr std::uint32_t RowPixelValue(const std::uint8_t* row, const std::uint8_t* maskRow, TColorMode mode,
+                                      std::int32_t x) noexcept {
+    const std::size_t at = 3 * static_cast<std::size_t>(x);
+    const std::uint32_t value = ColorValue(TRGB{row[at], row[at + 1], row[at + 2]}, mode);
+    return maskRow != nullptr ? WithAlpha(value, TRGB{maskRow[at], maskRow[at + 1], maskRow[at + 2]}) : value;
+}
+
 // The value of the pixel at (x, y). The mask is null or of the image's size.
 inline std::uint32_t PixelValue(const TRasterImage& image, const TRasterImage* mask, TColorMode mode,
                                 std::int32_t x, std::int32_t y) noexcept {
-    const std::uint32_t value = ColorValue(image.PixelColor(x, y), mode);
-    return mask != nullptr ? WithAlpha(value, mask->PixelColor(x, y)) : value;
+    return RowPixelValue(image.Row(y), mask != nullptr ? mask->Row(y) : nullptr, mode, x);
 }
 
 } // namespace vellomar

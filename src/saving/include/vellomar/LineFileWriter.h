@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "vellomar/OutputLines.h"
-
 namespace vellomar {
 
 // Writes text lines to a file, each followed by CR LF; a line feed inside a line is written as
@@ -29,6 +27,9 @@ public:
 
     // Appends one line and its line end. After a failure further lines are dropped.
     void WriteLine(std::string_view line);
+    // The same for a line known to hold no line feed, such as every line of the encoder: it is
+    // copied as it is, without looking for one.
+    void WriteBareLine(std::string_view line);
     // Writes what is buffered and closes the file. True when every write and the closing succeeded.
     bool Close();
 
@@ -43,16 +44,6 @@ private:
     bool failed_ = false;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
-};
-
-// Lets the encoder stream its lines straight into a TLineFileWriter.
-class TLineFileSink : public TOutputLines {
-public:
-    explicit TLineFileSink(TLineFileWriter& writer) : writer_(writer) {}
-    void Add(std::string_view line) override { writer_.WriteLine(line); }
-
-private:
-    TLineFileWriter& writer_;
 };
 
 } // namespace vellomar

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "vellomar/ConvertOptions.h"
+
+namespace vellomar {
+
+// The fixed text around the field's lines in one output style. The field itself is the header line
+// (the header word, then width, height and component count) and the pixel lines.
+struct TStyleFrame {
+    std::span<const std::string_view> Head;    // lines before the header line
+    std::string_view HeaderWord;               // before the width
+    std::string_view LineOpening;              // before every field line, the header line included
+    std::string_view LineClosing;              // after every field line
+    std::span<const std::string_view> Trailer; // lines after the last pixel line
+};
+
+// The frame of style; a value outside the enumeration gets the plain style's.
+const TStyleFrame& StyleFrame(TOutputStyle style) noexcept;
+
+} // namespace vellomar

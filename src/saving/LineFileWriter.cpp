@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vellomar/PlatformFiles.h"
+
 namespace vellomar {
 
 namespace {
@@ -18,8 +20,7 @@ TLineFileWriter::~TLineFileWriter() {
 }
 
 bool TLineFileWriter::Open(const std::string& fileName) {
-    // "wb" truncates an existing file in place rather than replacing it.
-    std::FILE* f = std::fopen(fileName.c_str(), "wb");
+    std::FILE* f = platform::OpenForRewrite(fileName);
     if (f == nullptr)
         return false;
     // Our own buffer already gathers large blocks; a second layer would only copy them again
@@ -28,14 +29,26 @@ bool TLineFileWriter::Open(const std::string& fileName) {
     file_ = f;
     owned_ = true;
     failed_ = false;
+    touched_ = false;
+    written_ = 0;
     used_ = 0;
     return true;
+}
+
+bool TLineFileWriter::Reserve(std::uint64_t size) {
+    if (file_ == nullptr || !owned_ || failed_)
+        return !failed_;
+    if (platform::Reserve(file_, size) == platform::TReserve::NoRoom)
+        failed_ = true;
+    return !failed_;
 }
 
 void TLineFileWriter::Attach(std::FILE* stream) {
     file_ = stream;
     owned_ = false;
     failed_ = false;
+    touched_ = false;
+    written_ = 0;
     used_ = 0;
 }
 
@@ -66,16 +79,26 @@ void TLineFileWriter::WriteLine(std::string_view line) {
 }
 
 void TLineFileWriter::Drain() {
-    if (used_ > 0 && !failed_ && std::fwrite(buffer_.get(), 1, used_, file_) != used_)
-        failed_ = true;
+    if (used_ > 0 && !failed_) {
+        touched_ = true;
+        const std::size_t n = std::fwrite(buffer_.get(), 1, used_, file_);
+        written_ += n;
+        if (n != used_)
+            failed_ = true;
+    }
     used_ = 0;
 }
 
-bool TLineFileWriter::Close() {
+bool TLineFileWriter::Close(bool durable) {
     if (file_ == nullptr)
         return !failed_;
     Drain();
     if (std::fflush(file_) != 0)
+        failed_ = true;
+    // The old contents may run past the new text; an untouched file keeps them all.
+    if (owned_ && (touched_ || !failed_) && !platform::SetSize(file_, written_))
+        failed_ = true;
+    if (owned_ && durable && !failed_ && !platform::FlushToDisk(file_))
         failed_ = true;
     if (owned_ && std::fclose(file_) != 0)
         failed_ = true;

@@ -1,5 +1,6 @@
 // RunConvert of a 4096 x 4096 colour picture into the real text view, offscreen, against the view's
-// own floor: setPlainText of the same text. Then Save of that text against one fwrite of its bytes.
+// own floor: setPlainText of the same text. Then Save of that text against one fwrite of its bytes,
+// without and with the final flush to the disk.
 // Each benchmark reports the process's peak memory; run one per process to compare them
 // (bench/window_benchmark.sh does).
 #include <sys/resource.h>
@@ -84,11 +85,12 @@ void BM_SetPlainTextFloor(benchmark::State& state) {
 }
 
 void BM_Save(benchmark::State& state) {
+    const bool flushToDisk = state.range(0) != 0;
     TFixture& f = Fixture();
     FormMain->RunConvert(QString::fromStdString(f.file), {}, false, kOptions);
     const QString target = QString::fromStdString((f.dir.Path() / "saved.txt").string());
     for (auto _ : state)
-        if (WriteOutputFile(target, *FormMain->MemoOutput->document()) != TSaveResult::Saved)
+        if (WriteOutputFile(target, *FormMain->MemoOutput->document(), flushToDisk) != TSaveResult::Saved)
             state.SkipWithError("save failed");
 }
 
@@ -114,7 +116,7 @@ void BM_FwriteFloor(benchmark::State& state) {
 
 BENCHMARK(BM_RunConvert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SetPlainTextFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Save)->ArgName("fsync")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FwriteFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -20,6 +20,8 @@ TLineFileWriter::~TLineFileWriter() {
 }
 
 bool TLineFileWriter::Open(const std::string& fileName) {
+    // A device or a pipe has no length to reserve or cut, and no disk to flush to.
+    const bool regular = platform::KindOf(fileName) != platform::TFileKind::Other;
     std::FILE* f = platform::OpenForRewrite(fileName);
     if (f == nullptr)
         return false;
@@ -28,6 +30,7 @@ bool TLineFileWriter::Open(const std::string& fileName) {
     std::setvbuf(f, nullptr, _IONBF, 0);
     file_ = f;
     owned_ = true;
+    regular_ = regular;
     failed_ = false;
     touched_ = false;
     written_ = 0;
@@ -36,7 +39,7 @@ bool TLineFileWriter::Open(const std::string& fileName) {
 }
 
 bool TLineFileWriter::Reserve(std::uint64_t size) {
-    if (file_ == nullptr || !owned_ || failed_)
+    if (file_ == nullptr || !regular_ || failed_)
         return !failed_;
     if (platform::Reserve(file_, size) == platform::TReserve::NoRoom)
         failed_ = true;
@@ -46,6 +49,7 @@ bool TLineFileWriter::Reserve(std::uint64_t size) {
 void TLineFileWriter::Attach(std::FILE* stream) {
     file_ = stream;
     owned_ = false;
+    regular_ = false;
     failed_ = false;
     touched_ = false;
     written_ = 0;
@@ -96,9 +100,9 @@ bool TLineFileWriter::Close(bool durable) {
     if (std::fflush(file_) != 0)
         failed_ = true;
     // The old contents may run past the new text; an untouched file keeps them all.
-    if (owned_ && (touched_ || !failed_) && !platform::SetSize(file_, written_))
+    if (regular_ && (touched_ || !failed_) && !platform::SetSize(file_, written_))
         failed_ = true;
-    if (owned_ && durable && !failed_ && !platform::FlushToDisk(file_))
+    if (regular_ && durable && !failed_ && !platform::FlushToDisk(file_))
         failed_ = true;
     if (owned_ && std::fclose(file_) != 0)
         failed_ = true;

@@ -116,6 +116,14 @@ TEST_F(LineFileWriterTest, OpenFailsForMissingFolderAndForAFolder) {
     EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
 }
 
+TEST_F(LineFileWriterTest, ADeviceIsWrittenWithoutReservingCuttingOrFlushing) {
+    TLineFileWriter writer;
+    ASSERT_TRUE(writer.Open("/dev/null"));
+    EXPECT_TRUE(writer.Reserve(1000));
+    writer.WriteLine("gone");
+    EXPECT_TRUE(writer.Close(true));
+}
+
 TEST_F(LineFileWriterTest, ReportsAFullDisk) {
     if (!fs::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full here";

@@ -32,7 +32,7 @@ public:
     // Makes sure the disk has room for a text of size bytes before the first write, so that a
     // disk too full for it is found while the old contents are still whole. False, and Failed,
     // when there is no room; then Close leaves the file as it was. Where the file system cannot
-    // reserve room this does nothing and returns true. Only for a file opened by Open.
+    // reserve room this does nothing and returns true. Only for a regular file opened by Open.
     bool Reserve(std::uint64_t size);
 
     // Appends one line and its line end. After a failure further lines are dropped.
@@ -49,6 +49,7 @@ private:
 
     std::FILE* file_ = nullptr;
     bool owned_ = false;
+    bool regular_ = false; // opened by Open on a regular file, whose length and disk are ours
     bool failed_ = false;
     bool touched_ = false; // a write reached the file, so its old length no longer counts
     std::uint64_t written_ = 0;

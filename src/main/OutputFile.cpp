@@ -28,19 +28,20 @@ std::string NativeName(const QString& fileName) {
 }
 
 // The block's text as bytes: a plain narrowing for ASCII, the common case, without a temporary.
-// Both loops are branch-free so that the compiler vectorises them. False for the other case.
+// One branch-free pass narrows and checks at once, so that the compiler vectorises it. False when
+// the text is not all ASCII; then it is converted again the slow way.
 bool BlockBytes(const QString& text, std::string& out) {
     const auto size = static_cast<std::size_t>(text.size());
     const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    out.resize(size);
+    char* narrow = out.data();
     char16_t all = 0;
-    for (std::size_t i = 0; i < size; ++i)
+    for (std::size_t i = 0; i < size; ++i) {
         all = static_cast<char16_t>(all | in[i]);
-    if (all < 0x80) {
-        out.resize(size);
-        for (std::size_t i = 0; i < size; ++i)
-            out[i] = static_cast<char>(in[i]);
-        return true;
+        narrow[i] = static_cast<char>(in[i]);
     }
+    if (all < 0x80)
+        return true;
     QString copy = text;
     copy.replace(QChar::LineSeparator, QLatin1Char('\n')); // a soft break inside the line
     const QByteArray local = copy.toLocal8Bit();

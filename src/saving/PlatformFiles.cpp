@@ -148,7 +148,7 @@ bool SetSize(std::FILE* file, std::uint64_t size) {
 
 bool FlushToDisk(std::FILE* file) { return FlushFileBuffers(HandleOf(file)) != 0; }
 
-bool ReplaceFile(const std::string& from, const std::string& to) {
+bool MoveOver(const std::string& from, const std::string& to) {
     return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
@@ -287,7 +287,7 @@ bool SetSize(std::FILE* file, std::uint64_t size) { return ftruncate(fileno(file
 
 bool FlushToDisk(std::FILE* file) { return fsync(fileno(file)) == 0; }
 
-bool ReplaceFile(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
+bool MoveOver(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
 
 bool RemoveFile(const std::string& name) { return unlink(name.c_str()) == 0; }
 

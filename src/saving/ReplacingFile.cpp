@@ -70,7 +70,7 @@ bool TReplacingFile::Commit(bool durable) {
     if (temporary_.empty())
         return ok;
     platform::TExitSignalsHeld held;
-    if (ok && platform::ReplaceFile(temporary_, target_)) {
+    if (ok && platform::MoveOver(temporary_, target_)) {
         platform::DisarmExitSignal();
         temporary_.clear();
         return true;

@@ -40,7 +40,7 @@ bool SetSize(std::FILE* file, std::uint64_t size);
 bool FlushToDisk(std::FILE* file);
 
 // Puts from in place of to in one step, replacing to when it exists.
-bool ReplaceFile(const std::string& from, const std::string& to);
+bool MoveOver(const std::string& from, const std::string& to);
 bool RemoveFile(const std::string& name);
 
 // While armed, SIGINT, SIGTERM and SIGHUP remove the named file before the process ends with the

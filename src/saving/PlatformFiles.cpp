@@ -59,6 +59,18 @@ std::wstring Wide(const std::string& name) {
 
 HANDLE HandleOf(std::FILE* file) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))); }
 
+int OpenDescriptor(const std::string& name, bool mustBeNew) {
+    return _wopen(Wide(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | (mustBeNew ? _O_EXCL : 0),
+                  _S_IREAD | _S_IWRITE);
+}
+
+std::FILE* StreamOf(int fd) {
+    std::FILE* file = _fdopen(fd, "wb"); // "w" on an open descriptor cuts nothing
+    if (file == nullptr)
+        _close(fd);
+    return file;
+}
+
 void OnExitSignal(int signal) {
     if (gArmed)
         _wunlink(gArmedName);
@@ -90,38 +102,6 @@ TFileKind KindOf(const std::string& name) {
 }
 
 bool MayWrite(const std::string& name) { return _waccess(Wide(name).c_str(), 2) == 0; }
-
-std::FILE* OpenForRewrite(const std::string& name) {
-    const int fd = _wopen(Wide(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY, _S_IREAD | _S_IWRITE);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = _fdopen(fd, "wb");
-    if (file == nullptr)
-        _close(fd);
-    return file;
-}
-
-std::FILE* CreateNewFile(const std::string& prefix, std::string& name) {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string candidate = prefix + RandomSuffix();
-        const int fd = _wopen(Wide(candidate).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                              _S_IREAD | _S_IWRITE);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return nullptr;
-        }
-        std::FILE* file = _fdopen(fd, "wb");
-        if (file == nullptr) {
-            _close(fd);
-            _wunlink(Wide(candidate).c_str());
-            return nullptr;
-        }
-        name = candidate;
-        return file;
-    }
-    return nullptr;
-}
 
 bool CopyPermissions(std::FILE*, const std::string&) {
     return true; // the new file inherits the folder's access rules
@@ -200,6 +180,17 @@ void InstallHandlers() {
     }
 }
 
+int OpenDescriptor(const std::string& name, bool mustBeNew) {
+    return open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (mustBeNew ? O_EXCL : 0), 0666);
+}
+
+std::FILE* StreamOf(int fd) {
+    std::FILE* file = fdopen(fd, "wb"); // "w" on an open descriptor cuts nothing
+    if (file == nullptr)
+        close(fd);
+    return file;
+}
+
 sigset_t ExitSignalSet() {
     sigset_t set;
     sigemptyset(&set);
@@ -230,37 +221,6 @@ bool MayWrite(const std::string& name) {
         return false;
     close(fd);
     return true;
-}
-
-std::FILE* OpenForRewrite(const std::string& name) {
-    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = fdopen(fd, "wb");
-    if (file == nullptr)
-        close(fd);
-    return file;
-}
-
-std::FILE* CreateNewFile(const std::string& prefix, std::string& name) {
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        const std::string candidate = prefix + RandomSuffix();
-        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return nullptr;
-        }
-        std::FILE* file = fdopen(fd, "wb");
-        if (file == nullptr) {
-            close(fd);
-            unlink(candidate.c_str());
-            return nullptr;
-        }
-        name = candidate;
-        return file;
-    }
-    return nullptr;
 }
 
 bool CopyPermissions(std::FILE* file, const std::string& from) {
@@ -314,6 +274,31 @@ TExitSignalsHeld::TExitSignalsHeld() {
 TExitSignalsHeld::~TExitSignalsHeld() { sigprocmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(saved_), nullptr); }
 
 #endif
+
+std::FILE* OpenForRewrite(const std::string& name) {
+    const int fd = OpenDescriptor(name, false);
+    return fd < 0 ? nullptr : StreamOf(fd);
+}
+
+std::FILE* CreateNewFile(const std::string& prefix, std::string& name) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string candidate = prefix + RandomSuffix();
+        const int fd = OpenDescriptor(candidate, true);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return nullptr;
+        }
+        std::FILE* file = StreamOf(fd);
+        if (file == nullptr) {
+            RemoveFile(candidate);
+            return nullptr;
+        }
+        name = candidate;
+        return file;
+    }
+    return nullptr;
+}
 
 void DisarmExitSignal() { gArmed = 0; }
 

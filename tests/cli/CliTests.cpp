@@ -3,7 +3,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "BitmapWriter.h"
+#include "FolderListing.h"
 #include "LineVector.h"
 #include "SmallDisk.h"
 #include "TestImages.h"
@@ -37,14 +37,6 @@ std::string Quote(const std::string& s) {
     for (char c : s)
         q += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return q + "'";
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 struct TRun {
@@ -141,7 +133,7 @@ TEST_F(CliTest, AnExistingTargetIsReplacedWholeWithItsPermissionBits) {
     EXPECT_EQ(run.exit, 0) << run.err;
     EXPECT_EQ(test::ReadFileBytes(target), Encoded(nullptr, {}));
     EXPECT_EQ(fs::status(target).permissions(), mode);
-    EXPECT_EQ(Names(dir_.Path()), (std::vector<std::string>{"image.bmp", "mask.bmp", "old.txt", "stderr", "stdout"}));
+    EXPECT_EQ(test::FileNames(dir_.Path()), (std::vector<std::string>{"image.bmp", "mask.bmp", "old.txt", "stderr", "stdout"}));
 }
 
 TEST_F(CliTest, RefusesAnOutputThatIsAnInput) {
@@ -262,7 +254,7 @@ TEST_F(CliTest, AFailedWriteLeavesTheTargetAsItWas) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << target;
     }
     EXPECT_EQ(test::ReadFileBytes(existing), "old");
-    EXPECT_EQ(Names(out.Path()), std::vector<std::string>{"old.txt"});
+    EXPECT_EQ(test::FileNames(out.Path()), std::vector<std::string>{"old.txt"});
 }
 
 TEST_F(CliTest, AFullDiskLeavesTheTargetAsItWas) {
@@ -277,7 +269,7 @@ TEST_F(CliTest, AFullDiskLeavesTheTargetAsItWas) {
     EXPECT_EQ(run.exit, 1);
     EXPECT_EQ(run.err, "Cannot write output file\n");
     EXPECT_EQ(test::ReadFileBytes(target), old);
-    EXPECT_EQ(Names(disk.Path()), std::vector<std::string>{"old.txt"});
+    EXPECT_EQ(test::FileNames(disk.Path()), std::vector<std::string>{"old.txt"});
 }
 
 TEST_F(CliTest, SigtermWhileWritingLeavesTheTargetAsItWas) {
@@ -311,7 +303,7 @@ TEST_F(CliTest, SigtermWhileWritingLeavesTheTargetAsItWas) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     EXPECT_EQ(test::ReadFileBytes(target), "old");
-    EXPECT_EQ(Names(out.Path()), std::vector<std::string>{"old.txt"});
+    EXPECT_EQ(test::FileNames(out.Path()), std::vector<std::string>{"old.txt"});
 }
 
 TEST_F(CliTest, AReadOnlyTargetIsNotTouched) {

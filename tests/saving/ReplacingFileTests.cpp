@@ -1,5 +1,4 @@
 // TReplacingFile: the target changes only by a complete, committed file; nothing is left beside it.
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "BitmapWriter.h"
+#include "FolderListing.h"
 #include "SmallDisk.h"
 #include "vellomar/ReplacingFile.h"
 
@@ -16,14 +16,6 @@ namespace vellomar {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 void Put(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
@@ -49,7 +41,7 @@ TEST_F(ReplacingFileTest, CommitReplacesTheTargetAndKeepsItsPermissionBits) {
         EXPECT_EQ(test::ReadFileBytes(target_), existed ? "old contents" : "") << "untouched while writing";
         ASSERT_TRUE(file.Commit(existed)); // durable once, to run the flush
         EXPECT_EQ(test::ReadFileBytes(target_), "new");
-        EXPECT_EQ(Names(dir_.Path()), std::vector<std::string>{"out.txt"});
+        EXPECT_EQ(test::FileNames(dir_.Path()), std::vector<std::string>{"out.txt"});
     }
     EXPECT_EQ(fs::status(target_).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
@@ -60,10 +52,10 @@ TEST_F(ReplacingFileTest, AnUncommittedFileLeavesNothingBehind) {
         TReplacingFile file;
         ASSERT_TRUE(file.Open(target_.string()));
         ASSERT_TRUE(WriteAll(file, "half"));
-        EXPECT_EQ(Names(dir_.Path()).size(), 2u) << "a hidden file beside the target";
+        EXPECT_EQ(test::FileNames(dir_.Path()).size(), 2u) << "a hidden file beside the target";
     } // as when an exception leaves the conversion
     EXPECT_EQ(test::ReadFileBytes(target_), "old");
-    EXPECT_EQ(Names(dir_.Path()), std::vector<std::string>{"out.txt"});
+    EXPECT_EQ(test::FileNames(dir_.Path()), std::vector<std::string>{"out.txt"});
 }
 
 TEST_F(ReplacingFileTest, ALinkStaysALinkAndItsFileIsReplaced) {
@@ -86,7 +78,7 @@ TEST_F(ReplacingFileTest, OpenFailsWithoutTouchingAnything) {
         TReplacingFile file;
         EXPECT_FALSE(file.Open(target.string())) << target;
     }
-    EXPECT_EQ(Names(dir_.Path()), std::vector<std::string>{"folder"});
+    EXPECT_EQ(test::FileNames(dir_.Path()), std::vector<std::string>{"folder"});
     EXPECT_TRUE(fs::is_empty(folder));
 }
 
@@ -111,7 +103,7 @@ TEST(ReplacingFileOnAFullDisk, KeepsTheTargetAndLeavesNothingBehind) {
         EXPECT_FALSE(file.Commit(false));
     }
     EXPECT_EQ(test::ReadFileBytes(target), "old");
-    EXPECT_EQ(Names(disk.Path()), std::vector<std::string>{"old.txt"});
+    EXPECT_EQ(test::FileNames(disk.Path()), std::vector<std::string>{"old.txt"});
 }
 
 } // namespace

@@ -21,7 +21,7 @@ TLineFileWriter::~TLineFileWriter() {
 
 bool TLineFileWriter::Open(const std::string& fileName) {
     // A device or a pipe has no length to reserve or cut, and no disk to flush to.
-    const bool regular = platform::KindOf(fileName) != platform::TFileKind::Other;
+    const platform::TFileKind kind = platform::KindOf(fileName);
     std::FILE* f = platform::OpenForRewrite(fileName);
     if (f == nullptr)
         return false;
@@ -30,7 +30,8 @@ bool TLineFileWriter::Open(const std::string& fileName) {
     std::setvbuf(f, nullptr, _IONBF, 0);
     file_ = f;
     owned_ = true;
-    regular_ = regular;
+    regular_ = kind != platform::TFileKind::Other;
+    createdName_ = kind == platform::TFileKind::Missing ? fileName : std::string();
     failed_ = false;
     touched_ = false;
     written_ = 0;
@@ -50,6 +51,7 @@ void TLineFileWriter::Attach(std::FILE* stream) {
     file_ = stream;
     owned_ = false;
     regular_ = false;
+    createdName_.clear();
     failed_ = false;
     touched_ = false;
     written_ = 0;
@@ -109,6 +111,8 @@ bool TLineFileWriter::Close(bool durable) {
     else if (!owned_ && std::ferror(file_) != 0)
         failed_ = true;
     file_ = nullptr;
+    if (failed_ && !createdName_.empty())
+        platform::RemoveFile(createdName_); // a file that was not there before is no use half-written
     return !failed_;
 }
 

@@ -128,8 +128,9 @@ bool SetSize(std::FILE* file, std::uint64_t size) {
 
 bool FlushToDisk(std::FILE* file) { return FlushFileBuffers(HandleOf(file)) != 0; }
 
-bool MoveOver(const std::string& from, const std::string& to) {
-    return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+bool MoveOver(const std::string& from, const std::string& to, bool durable) {
+    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
+    return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), flags) != 0;
 }
 
 bool RemoveFile(const std::string& name) { return _wunlink(Wide(name).c_str()) == 0; }
@@ -227,7 +228,7 @@ bool CopyPermissions(std::FILE* file, const std::string& from) {
     struct stat st {};
     if (stat(from.c_str(), &st) != 0)
         return false;
-    return fchmod(fileno(file), st.st_mode & 07777) == 0;
+    return fchmod(fileno(file), st.st_mode & 0777) == 0;
 }
 
 TReserve Reserve(std::FILE* file, std::uint64_t size) {
@@ -247,7 +248,22 @@ bool SetSize(std::FILE* file, std::uint64_t size) { return ftruncate(fileno(file
 
 bool FlushToDisk(std::FILE* file) { return fsync(fileno(file)) == 0; }
 
-bool MoveOver(const std::string& from, const std::string& to) { return rename(from.c_str(), to.c_str()) == 0; }
+bool MoveOver(const std::string& from, const std::string& to, bool durable) {
+    if (rename(from.c_str(), to.c_str()) != 0)
+        return false;
+    if (!durable)
+        return true;
+    // The new name lives in the folder: flushing the folder makes the rename itself durable.
+    std::string folder = to.substr(0, to.find_last_of('/') + 1);
+    if (folder.empty())
+        folder = ".";
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true; // the file itself is on the disk; the folder cannot be opened to say more
+    fsync(fd);
+    close(fd);
+    return true;
+}
 
 bool RemoveFile(const std::string& name) { return unlink(name.c_str()) == 0; }
 

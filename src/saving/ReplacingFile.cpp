@@ -21,11 +21,13 @@ std::string ResolvedTarget(const std::string& target) {
     return ec ? target : resolved.string();
 }
 
-// A hidden name in the target's own folder, so that the rename stays on one file system.
+// A hidden name in the target's own folder, so that the rename stays on one file system. A long
+// name is shortened, so that the suffix still fits the file system's limit of 255.
 std::string TemporaryPrefix(const std::string& target) {
+    constexpr std::size_t kKeptNameBytes = 200;
     const fs::path path(target);
     std::string hidden(1, '.');
-    hidden += path.filename().string();
+    hidden += path.filename().string().substr(0, kKeptNameBytes);
     hidden += '.';
     return (path.parent_path() / hidden).string();
 }
@@ -70,7 +72,7 @@ bool TReplacingFile::Commit(bool durable) {
     if (temporary_.empty())
         return ok;
     platform::TExitSignalsHeld held;
-    if (ok && platform::MoveOver(temporary_, target_)) {
+    if (ok && platform::MoveOver(temporary_, target_, durable)) {
         platform::DisarmExitSignal();
         temporary_.clear();
         return true;

@@ -263,6 +263,8 @@ TEST_F(ConvertSaveTest, ADiskTooFullForTheTextKeepsTheOldFile) {
     Save(target);
     ASSERT_EQ(BoxTexts(), std::vector<QString>{"Cannot write output file"});
     EXPECT_EQ(test::ReadFileBytes(target), old);
+    Save(disk.Path() / "new.wrl");
+    EXPECT_FALSE(fs::exists(disk.Path() / "new.wrl")) << "a new file is not left half-written";
     EXPECT_TRUE(Desktop().OpenedDocuments.empty());
 
     // A text that fits replaces it, cut to its own length.

@@ -58,6 +58,15 @@ TEST_F(ReplacingFileTest, AnUncommittedFileLeavesNothingBehind) {
     EXPECT_EQ(test::FileNames(dir_.Path()), std::vector<std::string>{"out.txt"});
 }
 
+TEST_F(ReplacingFileTest, ANameAtTheLengthLimitGetsAHiddenFileToo) {
+    const fs::path longTarget = dir_.Path() / std::string(255, 'n');
+    TReplacingFile file;
+    ASSERT_TRUE(file.Open(longTarget.string()));
+    ASSERT_TRUE(WriteAll(file, "new"));
+    ASSERT_TRUE(file.Commit(false));
+    EXPECT_EQ(test::ReadFileBytes(longTarget), "new");
+}
+
 TEST_F(ReplacingFileTest, ALinkStaysALinkAndItsFileIsReplaced) {
     Put(target_, "old");
     const fs::path link = dir_.Path() / "link.txt";

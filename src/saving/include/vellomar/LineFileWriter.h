@@ -38,7 +38,8 @@ public:
     // Appends one line and its line end. After a failure further lines are dropped.
     void WriteLine(std::string_view line);
     // Writes what is buffered, cuts a file opened by Open to the bytes written, flushes it to the
-    // disk when durable, and closes it. True when every step succeeded.
+    // disk when durable, and closes it. True when every step succeeded; otherwise a file that Open
+    // created is removed.
     bool Close(bool durable = false);
 
     bool Failed() const noexcept { return failed_; }
@@ -50,6 +51,7 @@ private:
     std::FILE* file_ = nullptr;
     bool owned_ = false;
     bool regular_ = false; // opened by Open on a regular file, whose length and disk are ours
+    std::string createdName_; // the file Open created, removed again when the writing fails
     bool failed_ = false;
     bool touched_ = false; // a write reached the file, so its old length no longer counts
     std::uint64_t written_ = 0;

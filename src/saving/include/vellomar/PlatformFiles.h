@@ -39,8 +39,9 @@ bool SetSize(std::FILE* file, std::uint64_t size);
 // Writes the file's data through to the disk. The stream must be flushed already.
 bool FlushToDisk(std::FILE* file);
 
-// Puts from in place of to in one step, replacing to when it exists.
-bool MoveOver(const std::string& from, const std::string& to);
+// Puts from in place of to in one step, replacing to when it exists; durable writes the change of
+// names through to the disk as well.
+bool MoveOver(const std::string& from, const std::string& to, bool durable);
 bool RemoveFile(const std::string& name);
 
 // While armed, SIGINT, SIGTERM and SIGHUP remove the named file before the process ends with the

@@ -26,9 +26,10 @@ std::string ResolvedTarget(const std::string& target) {
 std::string TemporaryPrefix(const std::string& target) {
     constexpr std::size_t kKeptNameBytes = 200;
     const fs::path path(target);
-    std::string hidden(1, '.');
-    hidden += path.filename().string().substr(0, kKeptNameBytes);
-    hidden += '.';
+    std::string name = path.filename().string();
+    if (name.size() > kKeptNameBytes)
+        name.resize(kKeptNameBytes);
+    const std::string hidden = std::string(".").append(name).append(".");
     return (path.parent_path() / hidden).string();
 }
 

@@ -10,9 +10,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "vellomar/Exception.h"
 #include "MessageLines.h"
 #include "OutputTarget.h"
+#include "vellomar/Exception.h"
 #include "vellomar/MaskLoading.h"
 #include "vellomar/Messages.h"
 #include "vellomar/RasterImage.h"
@@ -126,8 +126,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << e.what() << '\n'
-                  << "usage: vellomar-convert [-m FILE] [-g] [-s plain|c|vrml] [-p N] [-u] [-o FILE] [--fsync] IMAGE\n"
+        vellomar::PrintMessage(e.what()); // it may quote an argument
+        std::cerr << "usage: vellomar-convert [-m FILE] [-g] [-s plain|c|vrml] [-p N] [-u] [-o FILE] [--fsync] IMAGE\n"
                   << "Run with --help for more information.\n";
         return kExitUsage;
     }

@@ -170,6 +170,11 @@ TEST_F(CliTest, MessagesShowControlCharactersInNamesEscaped) {
     const TRun run = Run({name});
     EXPECT_EQ(run.exit, 1);
     EXPECT_EQ(run.err, "Cannot open file " + shown + ".\n");
+
+    const TRun usage = Run({"--bad\x1b[2J", imageFile_}); // the parser quotes what it rejects
+    EXPECT_EQ(usage.exit, 2);
+    EXPECT_EQ(usage.err.find('\x1b'), std::string::npos) << usage.err;
+    EXPECT_NE(usage.err.find("--bad\\x1b[2J"), std::string::npos) << usage.err;
 }
 
 TEST_F(CliTest, FailuresExitOneWithTheWindowsTexts) {

@@ -1,8 +1,10 @@
 // RunConvert of a 4096 x 4096 colour picture into the real text view, offscreen, against the view's
-// own floor: setPlainText of the same text. Then Save of that text against one fwrite of its bytes.
+// own floor: setPlainText of the same text. Then Save of that text against one fwrite of its bytes,
+// without and with the final flush to the disk.
 // Each benchmark reports the process's peak memory; run one per process to compare them
 // (bench/window_benchmark.sh does).
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -84,26 +86,31 @@ void BM_SetPlainTextFloor(benchmark::State& state) {
 }
 
 void BM_Save(benchmark::State& state) {
+    const bool flushToDisk = state.range(0) != 0;
     TFixture& f = Fixture();
     FormMain->RunConvert(QString::fromStdString(f.file), {}, false, kOptions);
     const QString target = QString::fromStdString((f.dir.Path() / "saved.txt").string());
     for (auto _ : state)
-        if (WriteOutputFile(target, *FormMain->MemoOutput->document()) != TSaveResult::Saved)
+        if (WriteOutputFile(target, *FormMain->MemoOutput->document(), flushToDisk) != TSaveResult::Saved)
             state.SkipWithError("save failed");
+}
+
+// The bytes Save writes, with CR LF, as one string.
+std::string SavedBytes(const TFixture& f) {
+    const std::string text = f.Text();
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 40);
+    for (char c : text) {
+        if (c == '\n')
+            bytes.push_back('\r');
+        bytes.push_back(c);
+    }
+    return bytes;
 }
 
 void BM_FwriteFloor(benchmark::State& state) {
     TFixture& f = Fixture();
-    std::string bytes;
-    {
-        const std::string text = f.Text();
-        bytes.reserve(text.size() + text.size() / 40);
-        for (char c : text) {
-            if (c == '\n')
-                bytes.push_back('\r');
-            bytes.push_back(c);
-        }
-    }
+    const std::string bytes = SavedBytes(f);
     const std::string target = (f.dir.Path() / "fwrite.txt").string();
     for (auto _ : state) {
         std::FILE* out = std::fopen(target.c_str(), "wb");
@@ -112,10 +119,30 @@ void BM_FwriteFloor(benchmark::State& state) {
     }
 }
 
+// What the flush to the disk adds on its own: fsync of a freshly written file of those bytes.
+void BM_FsyncCost(benchmark::State& state) {
+    TFixture& f = Fixture();
+    const std::string bytes = SavedBytes(f);
+    const std::string target = (f.dir.Path() / "fsync.txt").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::FILE* out = std::fopen(target.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fflush(out);
+        state.ResumeTiming();
+        if (fsync(fileno(out)) != 0)
+            state.SkipWithError("fsync failed");
+        state.PauseTiming();
+        std::fclose(out);
+        state.ResumeTiming();
+    }
+}
+
 BENCHMARK(BM_RunConvert)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SetPlainTextFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Save)->ArgName("fsync")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FwriteFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FsyncCost)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 

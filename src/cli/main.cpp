@@ -1,20 +1,17 @@
 // vellomar-convert: the window's conversion from a shell. Same loader, same encoder, and the bytes
 // the window's Save writes for an unedited conversion.
-#include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "MessageLines.h"
+#include "OutputTarget.h"
 #include "vellomar/Exception.h"
-#include "vellomar/ImageFieldWriter.h"
-#include "vellomar/LineFileWriter.h"
 #include "vellomar/MaskLoading.h"
 #include "vellomar/Messages.h"
 #include "vellomar/RasterImage.h"
@@ -31,25 +28,9 @@ constexpr int kExitUsage = 2;
 class TStderrMessages : public IMessageBox {
 public:
     int MessageBox(const std::string& text, const std::string&, int) override {
-        std::cerr << text << '\n';
+        PrintMessage(text);
         return 0;
     }
-};
-
-// Stops the encoder at the first failed write: nothing after it can reach the file.
-struct TWriteFailed {};
-
-class TCheckedSink : public TOutputLines {
-public:
-    explicit TCheckedSink(TLineFileWriter& writer) : writer_(writer) {}
-    void Add(std::string_view line) override {
-        writer_.WriteBareLine(line);
-        if (writer_.Failed())
-            throw TWriteFailed{};
-    }
-
-private:
-    TLineFileWriter& writer_;
 };
 
 struct TArguments {
@@ -60,7 +41,8 @@ struct TArguments {
     std::string pixelsPerLine = "32";
     bool uppercase = false;
     bool pad = false;
-    std::string output;
+    std::string output = kStandardOutputName;
+    bool fsync = false;
 };
 
 TOutputStyle StyleOf(const std::string& name) {
@@ -77,6 +59,10 @@ TOutputStyle StyleOf(const std::string& name) {
 
 int Convert(const TArguments& args) {
     TStderrMessages messages;
+    if (const auto clash = OutputOverwritesInput(args.output, args.image, args.mask)) {
+        PrintMessage(*clash);
+        return kExitFailure;
+    }
     TRasterImage image;
     image.LoadFromFile(args.image);
     if (image.Empty()) {
@@ -90,31 +76,13 @@ int Convert(const TArguments& args) {
     const TConvertOptions options{args.grayscale ? cmGrayscale : cmRGB, StyleOf(args.style),
                                   ReadPixelsPerLine(args.pixelsPerLine), args.uppercase, args.pad};
 
-    TLineFileWriter writer;
-    const bool toFile = !args.output.empty();
-    bool created = false;
-    if (toFile) {
-        std::error_code ec;
-        created = !std::filesystem::exists(args.output, ec);
-        if (!writer.Open(args.output)) {
-            messages.MessageBox(kCannotCreateOutput, kErrorCaption, kErrorFlags);
-            return kExitFailure;
-        }
-    } else {
-        writer.Attach(stdout);
+    TOutputTarget output;
+    if (!output.Open(args.output)) {
+        messages.MessageBox(kCannotCreateOutput, kErrorCaption, kErrorFlags);
+        return kExitFailure;
     }
-
-    TCheckedSink sink(writer);
-    try {
-        TImageFieldWriter::Write(image, mask ? &*mask : nullptr, options, sink);
-    } catch (const TWriteFailed&) {
-    }
-    if (!writer.Close()) {
+    if (!output.Write(image, mask ? &*mask : nullptr, options, args.fsync)) {
         messages.MessageBox(kCannotWriteOutput, kErrorCaption, kErrorFlags);
-        if (toFile && created) {
-            std::error_code ec;
-            std::filesystem::remove(args.output, ec);
-        }
         return kExitFailure;
     }
     return kExitOk;
@@ -137,7 +105,12 @@ int main(int argc, char** argv) {
                    "maximum values per line, read as the window reads its field (default 32)");
     app.add_flag("-u,--uppercase", args.uppercase, "upper-case hexadecimal");
     app.add_flag("--pad", args.pad, "two hexadecimal digits per component in every pixel value");
-    app.add_option("-o,--output", args.output, "write to FILE instead of standard output");
+    app.add_option("-o,--output", args.output,
+                   "write to FILE instead of standard output (-); an existing FILE is replaced only once "
+                   "the new text is complete")
+        ->type_name("FILE")
+        ->check([](const std::string& name) { return name.empty() ? std::string("the file name is empty") : ""; });
+    app.add_flag("--fsync", args.fsync, "flush the output FILE to the disk before ending");
 
     // "--name=" with nothing after it is an empty value; the parser would take the next argument
     // instead, so hand it the two-argument form.
@@ -159,8 +132,8 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << e.what() << '\n'
-                  << "usage: vellomar-convert [-m FILE] [-g] [-s plain|c|vrml|x3dv|x3d] [-p N] [-u] [--pad] [-o FILE] IMAGE\n"
+        vellomar::PrintMessage(e.what()); // it may quote an argument
+        std::cerr << "usage: vellomar-convert [-m FILE] [-g] [-s plain|c|vrml|x3dv|x3d] [-p N] [-u] [--pad] [-o FILE] [--fsync] IMAGE\n"
                   << "Run with --help for more information.\n";
         return kExitUsage;
     }
@@ -168,7 +141,7 @@ int main(int argc, char** argv) {
     try {
         return Convert(args);
     } catch (...) {
-        std::cerr << vellomar::ErrorDisplayText(vellomar::FailureMessage(std::current_exception())) << '\n';
+        vellomar::PrintMessage(vellomar::ErrorDisplayText(vellomar::FailureMessage(std::current_exception())));
     }
     return kExitFailure;
 }

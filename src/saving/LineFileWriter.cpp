@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vellomar/PlatformFiles.h"
+
 namespace vellomar {
 
 namespace {
@@ -18,8 +20,9 @@ TLineFileWriter::~TLineFileWriter() {
 }
 
 bool TLineFileWriter::Open(const std::string& fileName) {
-    // "wb" truncates an existing file in place rather than replacing it.
-    std::FILE* f = std::fopen(fileName.c_str(), "wb");
+    // A device or a pipe has no length to reserve or cut, and no disk to flush to.
+    const platform::TFileKind kind = platform::KindOf(fileName);
+    std::FILE* f = platform::OpenForRewrite(fileName);
     if (f == nullptr)
         return false;
     // Our own buffer already gathers large blocks; a second layer would only copy them again
@@ -27,15 +30,31 @@ bool TLineFileWriter::Open(const std::string& fileName) {
     std::setvbuf(f, nullptr, _IONBF, 0);
     file_ = f;
     owned_ = true;
+    regular_ = kind != platform::TFileKind::Other;
+    createdName_ = kind == platform::TFileKind::Missing ? fileName : std::string();
     failed_ = false;
+    touched_ = false;
+    written_ = 0;
     used_ = 0;
     return true;
+}
+
+bool TLineFileWriter::Reserve(std::uint64_t size) {
+    if (file_ == nullptr || !regular_ || failed_)
+        return !failed_;
+    if (platform::Reserve(file_, size) == platform::TReserve::NoRoom)
+        failed_ = true;
+    return !failed_;
 }
 
 void TLineFileWriter::Attach(std::FILE* stream) {
     file_ = stream;
     owned_ = false;
+    regular_ = false;
+    createdName_.clear();
     failed_ = false;
+    touched_ = false;
+    written_ = 0;
     used_ = 0;
 }
 
@@ -80,22 +99,34 @@ void TLineFileWriter::WriteBareLine(std::string_view line) {
 }
 
 void TLineFileWriter::Drain() {
-    if (used_ > 0 && !failed_ && std::fwrite(buffer_.get(), 1, used_, file_) != used_)
-        failed_ = true;
+    if (used_ > 0 && !failed_) {
+        touched_ = true;
+        const std::size_t n = std::fwrite(buffer_.get(), 1, used_, file_);
+        written_ += n;
+        if (n != used_)
+            failed_ = true;
+    }
     used_ = 0;
 }
 
-bool TLineFileWriter::Close() {
+bool TLineFileWriter::Close(bool durable) {
     if (file_ == nullptr)
         return !failed_;
     Drain();
     if (std::fflush(file_) != 0)
+        failed_ = true;
+    // The old contents may run past the new text; an untouched file keeps them all.
+    if (regular_ && (touched_ || !failed_) && !platform::SetSize(file_, written_))
+        failed_ = true;
+    if (regular_ && durable && !failed_ && !platform::FlushToDisk(file_))
         failed_ = true;
     if (owned_ && std::fclose(file_) != 0)
         failed_ = true;
     else if (!owned_ && std::ferror(file_) != 0)
         failed_ = true;
     file_ = nullptr;
+    if (failed_ && !createdName_.empty())
+        platform::RemoveFile(createdName_); // a file that was not there before is no use half-written
     return !failed_;
 }
 

@@ -1,18 +1,23 @@
 // vellomar-convert end to end: bytes, exit codes and messages.
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "BitmapWriter.h"
+#include "FolderListing.h"
 #include "LineVector.h"
+#include "SmallDisk.h"
 #include "TestImages.h"
 #include "vellomar/ImageFieldWriter.h"
 
@@ -107,10 +112,72 @@ TEST_F(CliTest, WritesTheEncoderLinesWithCrLf) {
 
 TEST_F(CliTest, OutputFileHoldsTheSameBytes) {
     const fs::path target = dir_.Path() / "out.wrl";
-    const TRun run = Run({"-s", "vrml", "-o", target.string(), imageFile_});
+    const std::string expected = Encoded(nullptr, {cmRGB, osVRMLBox, 32, false});
+    for (const std::vector<std::string>& extra : std::vector<std::vector<std::string>>{{}, {"--fsync"}}) {
+        std::vector<std::string> args = {"-s", "vrml", "-o", target.string(), imageFile_};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const TRun run = Run(args);
+        EXPECT_EQ(run.exit, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(test::ReadFileBytes(target), expected);
+    }
+    const TRun dash = Run({"-s", "vrml", "-o", "-", imageFile_});
+    EXPECT_EQ(dash.exit, 0);
+    EXPECT_EQ(dash.out, expected) << "- is standard output";
+    EXPECT_FALSE(fs::exists(dir_.Path() / "-"));
+}
+
+TEST_F(CliTest, AnExistingTargetIsReplacedWholeWithItsPermissionBits) {
+    const fs::path target = dir_.Path() / "old.txt";
+    std::ofstream(target) << std::string(100000, 'z');
+    const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read; // 640
+    fs::permissions(target, mode);
+    const TRun run = Run({"-o", target.string(), imageFile_});
     EXPECT_EQ(run.exit, 0) << run.err;
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(test::ReadFileBytes(target), Encoded(nullptr, {cmRGB, osVRMLBox, 32, false}));
+    EXPECT_EQ(test::ReadFileBytes(target), Encoded(nullptr, {}));
+    EXPECT_EQ(fs::status(target).permissions(), mode);
+    EXPECT_EQ(test::FileNames(dir_.Path()), (std::vector<std::string>{"image.bmp", "mask.bmp", "old.txt", "stderr", "stdout"}));
+}
+
+TEST_F(CliTest, RefusesAnOutputThatIsAnInput) {
+    const fs::path imageLink = dir_.Path() / "image-link.bmp";
+    const fs::path maskLink = dir_.Path() / "mask-link.bmp";
+    fs::create_symlink(imageFile_, imageLink);
+    fs::create_symlink(maskFile_, maskLink);
+    const std::string imageBytes = test::ReadFileBytes(imageFile_);
+    const std::string maskBytes = test::ReadFileBytes(maskFile_);
+    struct Case { std::string output; std::string err; };
+    const Case cases[] = {
+        {imageFile_, "Output file is the input image\n"},
+        {imageLink.string(), "Output file is the input image\n"},
+        {maskFile_, "Output file is the mask\n"},
+        {maskLink.string(), "Output file is the mask\n"},
+    };
+    for (const Case& c : cases) {
+        const TRun run = Run({"-m", maskFile_, "-o", c.output, imageFile_});
+        EXPECT_EQ(run.exit, 1) << c.output;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+    // Through a link on the input side as well.
+    const TRun viaLink = Run({"-o", imageFile_, imageLink.string()});
+    EXPECT_EQ(viaLink.err, "Output file is the input image\n");
+    EXPECT_EQ(test::ReadFileBytes(imageFile_), imageBytes);
+    EXPECT_EQ(test::ReadFileBytes(maskFile_), maskBytes);
+    EXPECT_TRUE(fs::is_symlink(imageLink) && fs::is_symlink(maskLink));
+}
+
+TEST_F(CliTest, MessagesShowControlCharactersInNamesEscaped) {
+    const std::string name = (dir_.Path() / "a\nb\x1b[31mc\td\x7f.bmp").string();
+    const std::string shown = (dir_.Path() / "a\\nb\\x1b[31mc\\td\\x7f.bmp").string();
+    const TRun run = Run({name});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.err, "Cannot open file " + shown + ".\n");
+
+    const TRun usage = Run({"--bad\x1b[2J", imageFile_}); // the parser quotes what it rejects
+    EXPECT_EQ(usage.exit, 2);
+    EXPECT_EQ(usage.err.find('\x1b'), std::string::npos) << usage.err;
+    EXPECT_NE(usage.err.find("--bad\\x1b[2J"), std::string::npos) << usage.err;
 }
 
 TEST_F(CliTest, FailuresExitOneWithTheWindowsTexts) {
@@ -157,7 +224,12 @@ TEST_F(CliTest, MaskProblemsAreWarningsAndTheConversionGoesOn) {
 
 TEST_F(CliTest, UsageErrorsExitTwo) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {}, {"-s", "pascal", imageFile_}, {"--no-such-option", imageFile_}, {imageFile_, "extra"}}) {
+             {},
+             {"-s", "pascal", imageFile_},
+             {"--no-such-option", imageFile_},
+             {imageFile_, "extra"},
+             {"-o", "", imageFile_}, // an unset shell variable
+             {"--output=", imageFile_}}) {
         const TRun run = Run(args);
         EXPECT_EQ(run.exit, 2);
         EXPECT_NE(run.err.find("usage: vellomar-convert"), std::string::npos) << run.err;
@@ -180,11 +252,12 @@ TEST_F(CliTest, AFailedWriteIsReportedAndNeverASuccess) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "standard output on a full disk";
 }
 
-TEST_F(CliTest, RemovesThePartialFileItCreated) {
-    // A file size limit makes writes fail part-way, like a disk filling up.
+TEST_F(CliTest, AFailedWriteLeavesTheTargetAsItWas) {
+    // A file size limit makes writes fail part-way, like a disk filling up, without needing root.
+    const test::TTempDir out;
     const std::string big = dir_.Write("big.bmp", test::Bitmap24(test::MakeFilled(64, 64, kWhite)));
-    const fs::path created = dir_.Path() / "new.txt";
-    const fs::path existing = dir_.Path() / "old.txt";
+    const fs::path created = out.Path() / "new.txt";
+    const fs::path existing = out.Path() / "old.txt";
     std::ofstream(existing) << "old";
     const std::string limit = "trap '' XFSZ; ulimit -f 1; exec ";
     for (const fs::path& target : {created, existing}) {
@@ -193,8 +266,57 @@ TEST_F(CliTest, RemovesThePartialFileItCreated) {
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << target;
     }
-    EXPECT_FALSE(fs::exists(created));
-    EXPECT_TRUE(fs::exists(existing)); // not ours to remove
+    EXPECT_EQ(test::ReadFileBytes(existing), "old");
+    EXPECT_EQ(test::FileNames(out.Path()), std::vector<std::string>{"old.txt"});
+}
+
+TEST_F(CliTest, AFullDiskLeavesTheTargetAsItWas) {
+    test::TSmallDisk disk(64);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    const std::string big = dir_.Write("big.bmp", test::Bitmap24(test::MakeFilled(128, 128, kWhite)));
+    const fs::path target = disk.Path() / "old.txt";
+    const std::string old(20000, 'z');
+    std::ofstream(target) << old;
+    const TRun run = Run({"-o", target.string(), big});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.err, "Cannot write output file\n");
+    EXPECT_EQ(test::ReadFileBytes(target), old);
+    EXPECT_EQ(test::FileNames(disk.Path()), std::vector<std::string>{"old.txt"});
+}
+
+TEST_F(CliTest, SigtermWhileWritingLeavesTheTargetAsItWas) {
+    // Large enough that the writing lasts well beyond the moment its hidden file shows up.
+    const std::string big = dir_.Write("big.bmp", test::Bitmap24(test::MakeFilled(2048, 2048, kWhite)));
+    const test::TTempDir out;
+    const fs::path target = out.Path() / "old.txt";
+    std::ofstream(target) << "old";
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execl(VELLOMAR_CONVERT, VELLOMAR_CONVERT, "-o", target.c_str(), big.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Stop it as soon as the hidden file holds some bytes, so the signal lands mid-write.
+    bool caught = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!caught && std::chrono::steady_clock::now() < deadline && waitpid(pid, nullptr, WNOHANG) == 0) {
+        for (const auto& entry : fs::directory_iterator(out.Path())) {
+            std::error_code ec;
+            if (entry.path().filename().string().starts_with(".") && fs::file_size(entry.path(), ec) > 0 && !ec)
+                caught = kill(pid, SIGSTOP) == 0;
+        }
+        if (!caught)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(caught) << "the converter ended before it could be stopped mid-write";
+    kill(pid, SIGTERM);
+    kill(pid, SIGCONT);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(test::ReadFileBytes(target), "old");
+    EXPECT_EQ(test::FileNames(out.Path()), std::vector<std::string>{"old.txt"});
 }
 
 TEST_F(CliTest, AReadOnlyTargetIsNotTouched) {

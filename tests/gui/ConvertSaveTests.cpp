@@ -18,6 +18,7 @@
 #include "BitmapWriter.h"
 #include "GuiSession.h"
 #include "LineVector.h"
+#include "SmallDisk.h"
 #include "TestImages.h"
 #include "vellomar/ImageFieldWriter.h"
 
@@ -251,6 +252,32 @@ TEST_F(ConvertSaveTest, AnExistingFileIsRewrittenInPlace) {
     Save(target);
     EXPECT_EQ(test::ReadFileBytes(link), test::ReadFileBytes(target));
     EXPECT_EQ(test::ReadFileBytes(target).substr(0, 11), "image 3 2 3");
+}
+
+TEST_F(ConvertSaveTest, ADiskTooFullForTheTextKeepsTheOldFile) {
+    test::TSmallDisk disk(64);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    const fs::path target = disk.Path() / "old.wrl";
+    std::string old;
+    for (int i = 0; old.size() < 30000; ++i)
+        old += "old line " + std::to_string(i) + "\r\n";
+    std::ofstream(target, std::ios::binary) << old;
+    Convert(imageFile_, "", false, 2);
+    Form().MemoOutput->setPlainText(QString(100000, 'n')); // more than the disk holds
+    Save(target);
+    ASSERT_EQ(BoxTexts(), std::vector<QString>{"Cannot write output file"});
+    EXPECT_EQ(test::ReadFileBytes(target), old);
+    Save(disk.Path() / "new.wrl");
+    EXPECT_FALSE(fs::exists(disk.Path() / "new.wrl")) << "a new file is not left half-written";
+    EXPECT_TRUE(Desktop().OpenedDocuments.empty());
+
+    // A text that fits replaces it, cut to its own length.
+    Desktop().Boxes.clear();
+    Form().MemoOutput->setPlainText("short");
+    Save(target);
+    EXPECT_TRUE(Desktop().Boxes.empty());
+    EXPECT_EQ(test::ReadFileBytes(target), "short\r\n");
 }
 
 TEST_F(ConvertSaveTest, CancelAndFailedSavesTouchNothingAndCallNoDesktop) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "BitmapWriter.h"
+#include "SmallDisk.h"
 
 #include "vellomar/LineFileWriter.h"
 
@@ -72,11 +73,55 @@ TEST_F(LineFileWriterTest, CutsAnExistingFileInPlace) {
     EXPECT_EQ(test::ReadFileBytes(link), "ok\r\n");
 }
 
+TEST_F(LineFileWriterTest, ReservesRoomBeforeTheFirstWrite) {
+    const fs::path file = dir_ / "out.txt";
+    const std::string old(5000, 'z');
+    struct Case { std::size_t reserved; std::vector<std::string> lines; std::string bytes; };
+    const Case cases[] = {
+        {4, {"ok"}, "ok\r\n"},                                      // shorter than the old file
+        {20000, {std::string(9000, 'a')}, std::string(9000, 'a') + "\r\n"}, // longer
+        {20000, {}, ""},                                             // a reservation is no content
+    };
+    for (const Case& c : cases) {
+        std::ofstream(file, std::ios::binary) << old;
+        TLineFileWriter writer;
+        ASSERT_TRUE(writer.Open(file.string()));
+        EXPECT_TRUE(writer.Reserve(c.reserved));
+        for (const std::string& line : c.lines)
+            writer.WriteLine(line);
+        ASSERT_TRUE(writer.Close(true));
+        EXPECT_EQ(test::ReadFileBytes(file), c.bytes) << c.reserved;
+    }
+}
+
+TEST(LineFileWriterOnAFullDisk, NoRoomLeavesTheOldFileWhole) {
+    test::TSmallDisk disk(64);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    const fs::path file = disk.Path() / "old.txt";
+    const std::string old(8000, 'z');
+    std::ofstream(file, std::ios::binary) << old;
+    TLineFileWriter writer;
+    ASSERT_TRUE(writer.Open(file.string()));
+    EXPECT_FALSE(writer.Reserve(200 * 1024));
+    writer.WriteLine("dropped");
+    EXPECT_FALSE(writer.Close());
+    EXPECT_EQ(test::ReadFileBytes(file), old);
+}
+
 TEST_F(LineFileWriterTest, OpenFailsForMissingFolderAndForAFolder) {
     TLineFileWriter writer;
     EXPECT_FALSE(writer.Open((dir_ / "no-such-folder" / "out.txt").string()));
     EXPECT_FALSE(writer.Open(dir_.string()));
     EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
+}
+
+TEST_F(LineFileWriterTest, ADeviceIsWrittenWithoutReservingCuttingOrFlushing) {
+    TLineFileWriter writer;
+    ASSERT_TRUE(writer.Open("/dev/null"));
+    EXPECT_TRUE(writer.Reserve(1000));
+    writer.WriteLine("gone");
+    EXPECT_TRUE(writer.Close(true));
 }
 
 TEST_F(LineFileWriterTest, ReportsAFullDisk) {

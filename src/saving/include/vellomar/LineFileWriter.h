@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -19,19 +20,28 @@ public:
     TLineFileWriter(const TLineFileWriter&) = delete;
     TLineFileWriter& operator=(const TLineFileWriter&) = delete;
 
-    // Opens fileName for writing: an existing file is cut to zero length in place, a missing one
-    // is created. False when it cannot be opened; then nothing is written.
+    // Opens fileName for rewriting in place: an existing file keeps its contents until the
+    // first write (and its hard links, owner and permissions for good); a missing one is
+    // created. False when it cannot be opened; then nothing is written.
     bool Open(const std::string& fileName);
-    // Writes to an already open stream (standard output) that Close flushes but does not close.
+    // Writes to an already open stream that Close flushes but does not close.
     void Attach(std::FILE* stream);
+
+    // Makes sure the disk has room for a text of size bytes before the first write, so that a
+    // disk too full for it is found while the old contents are still whole. False, and Failed,
+    // when there is no room; then Close leaves the file as it was. Where the file system cannot
+    // reserve room this does nothing and returns true. Only for a regular file opened by Open.
+    bool Reserve(std::uint64_t size);
 
     // Appends one line and its line end. After a failure further lines are dropped.
     void WriteLine(std::string_view line);
     // The same for a line known to hold no line feed, such as every line of the encoder: it is
     // copied as it is, without looking for one.
     void WriteBareLine(std::string_view line);
-    // Writes what is buffered and closes the file. True when every write and the closing succeeded.
-    bool Close();
+    // Writes what is buffered, cuts a file opened by Open to the bytes written, flushes it to the
+    // disk when durable, and closes it. True when every step succeeded; otherwise a file that Open
+    // created is removed.
+    bool Close(bool durable = false);
 
     bool Failed() const noexcept { return failed_; }
 
@@ -41,7 +51,11 @@ private:
 
     std::FILE* file_ = nullptr;
     bool owned_ = false;
+    bool regular_ = false; // opened by Open on a regular file, whose length and disk are ours
+    std::string createdName_; // the file Open created, removed again when the writing fails
     bool failed_ = false;
+    bool touched_ = false; // a write reached the file, so its old length no longer counts
+    std::uint64_t written_ = 0;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
 };

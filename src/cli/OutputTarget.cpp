@@ -1,0 +1,71 @@
+#include "OutputTarget.h"
+
+#include <cstdio>
+
+#include "vellomar/ImageFieldWriter.h"
+#include "vellomar/PlatformFiles.h"
+
+namespace vellomar {
+
+namespace {
+
+bool SameFile(const std::string& a, const std::string& b) {
+    const auto identity = platform::IdentityOf(a);
+    return identity && identity == platform::IdentityOf(b);
+}
+
+// Stops the encoder at the first failed write: nothing after it can reach the file.
+struct TWriteFailed {};
+
+class TCheckedSink : public TOutputLines {
+public:
+    explicit TCheckedSink(TLineFileWriter& writer) : writer_(writer) {}
+    void Add(std::string_view line) override {
+        writer_.WriteBareLine(line);
+        if (writer_.Failed())
+            throw TWriteFailed{};
+    }
+
+private:
+    TLineFileWriter& writer_;
+};
+
+} // namespace
+
+std::optional<std::string> OutputOverwritesInput(const std::string& output, const std::string& image,
+                                                 const std::string& mask) {
+    if (output == kStandardOutputName)
+        return std::nullopt;
+    if (SameFile(output, image))
+        return "Output file is the input image";
+    if (!mask.empty() && SameFile(output, mask))
+        return "Output file is the mask";
+    return std::nullopt;
+}
+
+bool TOutputTarget::Open(const std::string& name) {
+    toFile_ = name != kStandardOutputName;
+    if (!toFile_) {
+        writer_.Attach(stdout);
+        return true;
+    }
+    if (!file_.Open(name))
+        return false;
+    writer_.Attach(file_.Stream());
+    return true;
+}
+
+bool TOutputTarget::Write(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,
+                          bool durable) {
+    TCheckedSink sink(writer_);
+    try {
+        TImageFieldWriter::Write(image, mask, options, sink);
+    } catch (const TWriteFailed&) {
+    }
+    const bool written = writer_.Close();
+    if (!toFile_)
+        return written;
+    return written && file_.Commit(durable); // an uncommitted file is removed with file_
+}
+
+} // namespace vellomar

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "vellomar/ConvertOptions.h"
+#include "vellomar/LineFileWriter.h"
+#include "vellomar/RasterImage.h"
+#include "vellomar/ReplacingFile.h"
+
+namespace vellomar {
+
+// The name that stands for standard output.
+inline constexpr const char* kStandardOutputName = "-";
+
+// The message when the output file is the picture or the mask (links followed), else nothing.
+std::optional<std::string> OutputOverwritesInput(const std::string& output, const std::string& image,
+                                                 const std::string& mask);
+
+// Where the converter's text goes: standard output, or a file that an existing one gives way to
+// only once the new text is complete (TReplacingFile).
+class TOutputTarget {
+public:
+    // False when the file cannot be created; nothing is touched then.
+    bool Open(const std::string& name);
+    // Encodes the picture into the output. False when a write, the closing or the replacing
+    // fails; then an existing file is as it was. durable flushes a file to the disk first.
+    bool Write(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options, bool durable);
+
+private:
+    bool toFile_ = false;
+    TReplacingFile file_;
+    TLineFileWriter writer_; // after file_, so that it is destroyed first, while the file is open
+};
+
+} // namespace vellomar

@@ -1,0 +1,321 @@
+#include "vellomar/PlatformFiles.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <random>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace vellomar::platform {
+
+namespace {
+
+constexpr int kNameAttempts = 100;
+
+std::string RandomSuffix() {
+    static std::mt19937_64 generator{std::random_device{}() ^
+                                     static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+    constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix(8, ' ');
+    for (char& c : suffix)
+        c = kLetters[generator() % (sizeof kLetters - 1)];
+    return suffix;
+}
+
+// The name removed by the signal handler, copied ahead of time: the handler may not allocate.
+constexpr std::size_t kMaxArmedName = 4096;
+#ifdef _WIN32
+wchar_t gArmedName[kMaxArmedName];
+#else
+char gArmedName[kMaxArmedName];
+#endif
+volatile std::sig_atomic_t gArmed = 0;
+bool gHandlersInstalled = false;
+
+} // namespace
+
+#ifdef _WIN32
+
+namespace {
+
+std::wstring Wide(const std::string& name) {
+    const int n = MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n), L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), wide.data(), n);
+    return wide;
+}
+
+HANDLE HandleOf(std::FILE* file) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))); }
+
+int OpenDescriptor(const std::string& name, bool mustBeNew) {
+    return _wopen(Wide(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | (mustBeNew ? _O_EXCL : 0),
+                  _S_IREAD | _S_IWRITE);
+}
+
+std::FILE* StreamOf(int fd) {
+    std::FILE* file = _fdopen(fd, "wb"); // "w" on an open descriptor cuts nothing
+    if (file == nullptr)
+        _close(fd);
+    return file;
+}
+
+void OnExitSignal(int signal) {
+    if (gArmed)
+        _wunlink(gArmedName);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+} // namespace
+
+std::optional<TFileIdentity> IdentityOf(const std::string& name) {
+    const HANDLE h = CreateFileW(Wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const BOOL ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    if (!ok)
+        return std::nullopt;
+    return TFileIdentity{info.dwVolumeSerialNumber,
+                         (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+TFileKind KindOf(const std::string& name) {
+    const DWORD attributes = GetFileAttributesW(Wide(name).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return TFileKind::Missing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? TFileKind::Other : TFileKind::Regular;
+}
+
+bool MayWrite(const std::string& name) { return _waccess(Wide(name).c_str(), 2) == 0; }
+
+bool CopyPermissions(std::FILE*, const std::string&) {
+    return true; // the new file inherits the folder's access rules
+}
+
+TReserve Reserve(std::FILE* file, std::uint64_t size) {
+    const HANDLE h = HandleOf(file);
+    LARGE_INTEGER current{};
+    if (!GetFileSizeEx(h, &current))
+        return TReserve::Unsupported;
+    if (static_cast<std::uint64_t>(current.QuadPart) >= size)
+        return TReserve::Reserved; // a smaller allocation size would cut the file
+    FILE_ALLOCATION_INFO info{};
+    info.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+    if (SetFileInformationByHandle(h, FileAllocationInfo, &info, sizeof info))
+        return TReserve::Reserved;
+    const DWORD error = GetLastError();
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL ? TReserve::NoRoom : TReserve::Unsupported;
+}
+
+bool SetSize(std::FILE* file, std::uint64_t size) {
+    return _chsize_s(_fileno(file), static_cast<__int64>(size)) == 0;
+}
+
+bool FlushToDisk(std::FILE* file) { return FlushFileBuffers(HandleOf(file)) != 0; }
+
+bool MoveOver(const std::string& from, const std::string& to, bool durable) {
+    const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
+    return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), flags) != 0;
+}
+
+bool RemoveFile(const std::string& name) { return _wunlink(Wide(name).c_str()) == 0; }
+
+void RemoveOnExitSignal(const std::string& name) {
+    const std::wstring wide = Wide(name);
+    gArmed = 0;
+    if (wide.size() >= kMaxArmedName)
+        return;
+    std::memcpy(gArmedName, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    if (!gHandlersInstalled) {
+        std::signal(SIGINT, OnExitSignal);
+        std::signal(SIGTERM, OnExitSignal);
+        gHandlersInstalled = true;
+    }
+    gArmed = 1;
+}
+
+// Windows delivers these signals on a thread of their own and cannot hold them back.
+TExitSignalsHeld::TExitSignalsHeld() : saved_{} {}
+TExitSignalsHeld::~TExitSignalsHeld() = default;
+
+#else
+
+namespace {
+
+constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+void OnExitSignal(int signal) {
+    // Only async-signal-safe calls here. SA_RESETHAND has restored the default action, so the
+    // raised signal ends the process once this handler returns.
+    if (gArmed)
+        unlink(gArmedName);
+    raise(signal);
+}
+
+void InstallHandlers() {
+    for (int signal : kExitSignals) {
+        struct sigaction current {};
+        sigaction(signal, nullptr, &current);
+        if (current.sa_handler == SIG_IGN)
+            continue; // started under nohup or the like: the signal ends nothing, so leave it
+        struct sigaction action {};
+        action.sa_handler = OnExitSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+int OpenDescriptor(const std::string& name, bool mustBeNew) {
+    return open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (mustBeNew ? O_EXCL : 0), 0666);
+}
+
+std::FILE* StreamOf(int fd) {
+    std::FILE* file = fdopen(fd, "wb"); // "w" on an open descriptor cuts nothing
+    if (file == nullptr)
+        close(fd);
+    return file;
+}
+
+sigset_t ExitSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kExitSignals)
+        sigaddset(&set, signal);
+    return set;
+}
+
+} // namespace
+
+std::optional<TFileIdentity> IdentityOf(const std::string& name) {
+    struct stat st {};
+    if (stat(name.c_str(), &st) != 0)
+        return std::nullopt;
+    return TFileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
+TFileKind KindOf(const std::string& name) {
+    struct stat st {};
+    if (stat(name.c_str(), &st) != 0)
+        return errno == ENOENT ? TFileKind::Missing : TFileKind::Other;
+    return S_ISREG(st.st_mode) ? TFileKind::Regular : TFileKind::Other;
+}
+
+bool MayWrite(const std::string& name) {
+    const int fd = open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
+bool CopyPermissions(std::FILE* file, const std::string& from) {
+    struct stat st {};
+    if (stat(from.c_str(), &st) != 0)
+        return false;
+    return fchmod(fileno(file), st.st_mode & 0777) == 0;
+}
+
+TReserve Reserve(std::FILE* file, std::uint64_t size) {
+    struct stat st {};
+    if (size == 0 || fstat(fileno(file), &st) != 0)
+        return TReserve::Reserved;
+    const int error = posix_fallocate(fileno(file), 0, static_cast<off_t>(size));
+    if (error == 0)
+        return TReserve::Reserved;
+    // Some file systems keep what they managed to allocate; the old length comes back.
+    if (ftruncate(fileno(file), st.st_size) != 0)
+        return TReserve::NoRoom;
+    return error == ENOSPC || error == EFBIG ? TReserve::NoRoom : TReserve::Unsupported;
+}
+
+bool SetSize(std::FILE* file, std::uint64_t size) { return ftruncate(fileno(file), static_cast<off_t>(size)) == 0; }
+
+bool FlushToDisk(std::FILE* file) { return fsync(fileno(file)) == 0; }
+
+bool MoveOver(const std::string& from, const std::string& to, bool durable) {
+    if (rename(from.c_str(), to.c_str()) != 0)
+        return false;
+    if (!durable)
+        return true;
+    // The new name lives in the folder: flushing the folder makes the rename itself durable.
+    std::string folder = to.substr(0, to.find_last_of('/') + 1);
+    if (folder.empty())
+        folder = ".";
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return true; // the file itself is on the disk; the folder cannot be opened to say more
+    fsync(fd);
+    close(fd);
+    return true;
+}
+
+bool RemoveFile(const std::string& name) { return unlink(name.c_str()) == 0; }
+
+void RemoveOnExitSignal(const std::string& name) {
+    TExitSignalsHeld held;
+    gArmed = 0;
+    if (name.size() >= kMaxArmedName)
+        return;
+    std::memcpy(gArmedName, name.c_str(), name.size() + 1);
+    if (!gHandlersInstalled) {
+        InstallHandlers();
+        gHandlersInstalled = true;
+    }
+    gArmed = 1;
+}
+
+static_assert(sizeof(sigset_t) <= 128, "TExitSignalsHeld keeps the previous mask in 128 bytes");
+
+TExitSignalsHeld::TExitSignalsHeld() {
+    const sigset_t set = ExitSignalSet();
+    sigprocmask(SIG_BLOCK, &set, reinterpret_cast<sigset_t*>(saved_));
+}
+
+TExitSignalsHeld::~TExitSignalsHeld() { sigprocmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(saved_), nullptr); }
+
+#endif
+
+std::FILE* OpenForRewrite(const std::string& name) {
+    const int fd = OpenDescriptor(name, false);
+    return fd < 0 ? nullptr : StreamOf(fd);
+}
+
+std::FILE* CreateNewFile(const std::string& prefix, std::string& name) {
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        const std::string candidate = prefix + RandomSuffix();
+        const int fd = OpenDescriptor(candidate, true);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return nullptr;
+        }
+        std::FILE* file = StreamOf(fd);
+        if (file == nullptr) {
+            RemoveFile(candidate);
+            return nullptr;
+        }
+        name = candidate;
+        return file;
+    }
+    return nullptr;
+}
+
+void DisarmExitSignal() { gArmed = 0; }
+
+} // namespace vellomar::platform

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+// The few file-system operations that differ between POSIX and Windows, kept in one place. Names
+// are byte strings: the platform's own encoding on POSIX, UTF-8 on Windows.
+namespace vellomar::platform {
+
+// Which file a name leads to, links followed: equal identities are the same file.
+struct TFileIdentity {
+    std::uint64_t Device = 0;
+    std::uint64_t Index = 0;
+    bool operator==(const TFileIdentity&) const = default;
+};
+
+enum class TFileKind { Missing, Regular, Other }; // Other: a folder, a device, a pipe...
+
+std::optional<TFileIdentity> IdentityOf(const std::string& name);
+TFileKind KindOf(const std::string& name);
+// True when the existing file may be opened for writing; nothing is changed.
+bool MayWrite(const std::string& name);
+
+// Opens name for writing without cutting it, creating it when missing.
+std::FILE* OpenForRewrite(const std::string& name);
+// Creates a file that did not exist before, named prefix followed by a few random characters.
+// On success name holds the full name.
+std::FILE* CreateNewFile(const std::string& prefix, std::string& name);
+// Gives file the permission bits of the file named from (where the platform has them).
+bool CopyPermissions(std::FILE* file, const std::string& from);
+
+enum class TReserve { Reserved, Unsupported, NoRoom };
+// Makes sure the file system holds room for size bytes, growing the file to size if it is
+// shorter; existing bytes are kept.
+TReserve Reserve(std::FILE* file, std::uint64_t size);
+bool SetSize(std::FILE* file, std::uint64_t size);
+// Writes the file's data through to the disk. The stream must be flushed already.
+bool FlushToDisk(std::FILE* file);
+
+// Puts from in place of to in one step, replacing to when it exists; durable writes the change of
+// names through to the disk as well.
+bool MoveOver(const std::string& from, const std::string& to, bool durable);
+bool RemoveFile(const std::string& name);
+
+// While armed, SIGINT, SIGTERM and SIGHUP remove the named file before the process ends with the
+// signal's default action. One name at a time; arming again replaces it.
+void RemoveOnExitSignal(const std::string& name);
+void DisarmExitSignal();
+
+// Holds back SIGINT, SIGTERM and SIGHUP while it lives, so that a file and its registration for
+// removal appear, or go, together.
+class TExitSignalsHeld {
+public:
+    TExitSignalsHeld();
+    ~TExitSignalsHeld();
+    TExitSignalsHeld(const TExitSignalsHeld&) = delete;
+    TExitSignalsHeld& operator=(const TExitSignalsHeld&) = delete;
+
+private:
+    alignas(8) unsigned char saved_[128];
+};
+
+} // namespace vellomar::platform

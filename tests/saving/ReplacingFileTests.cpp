@@ -1,0 +1,119 @@
+// TReplacingFile: the target changes only by a complete, committed file; nothing is left beside it.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "BitmapWriter.h"
+#include "FolderListing.h"
+#include "SmallDisk.h"
+#include "vellomar/ReplacingFile.h"
+
+namespace vellomar {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Put(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+bool WriteAll(TReplacingFile& file, const std::string& bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) == bytes.size();
+}
+
+class ReplacingFileTest : public ::testing::Test {
+protected:
+    test::TTempDir dir_;
+    const fs::path target_ = dir_.Path() / "out.txt";
+};
+
+TEST_F(ReplacingFileTest, CommitReplacesTheTargetAndKeepsItsPermissionBits) {
+    for (bool existed : {false, true}) {
+        if (existed) {
+            Put(target_, "old contents");
+            fs::permissions(target_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+        }
+        TReplacingFile file;
+        ASSERT_TRUE(file.Open(target_.string()));
+        ASSERT_TRUE(WriteAll(file, "new"));
+        EXPECT_EQ(test::ReadFileBytes(target_), existed ? "old contents" : "") << "untouched while writing";
+        ASSERT_TRUE(file.Commit(existed)); // durable once, to run the flush
+        EXPECT_EQ(test::ReadFileBytes(target_), "new");
+        EXPECT_EQ(test::FileNames(dir_.Path()), std::vector<std::string>{"out.txt"});
+    }
+    EXPECT_EQ(fs::status(target_).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(ReplacingFileTest, AnUncommittedFileLeavesNothingBehind) {
+    Put(target_, "old");
+    {
+        TReplacingFile file;
+        ASSERT_TRUE(file.Open(target_.string()));
+        ASSERT_TRUE(WriteAll(file, "half"));
+        EXPECT_EQ(test::FileNames(dir_.Path()).size(), 2u) << "a hidden file beside the target";
+    } // as when an exception leaves the conversion
+    EXPECT_EQ(test::ReadFileBytes(target_), "old");
+    EXPECT_EQ(test::FileNames(dir_.Path()), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(ReplacingFileTest, ANameAtTheLengthLimitGetsAHiddenFileToo) {
+    const fs::path longTarget = dir_.Path() / std::string(255, 'n');
+    TReplacingFile file;
+    ASSERT_TRUE(file.Open(longTarget.string()));
+    ASSERT_TRUE(WriteAll(file, "new"));
+    ASSERT_TRUE(file.Commit(false));
+    EXPECT_EQ(test::ReadFileBytes(longTarget), "new");
+}
+
+TEST_F(ReplacingFileTest, ALinkStaysALinkAndItsFileIsReplaced) {
+    Put(target_, "old");
+    const fs::path link = dir_.Path() / "link.txt";
+    fs::create_symlink(target_, link);
+    TReplacingFile file;
+    ASSERT_TRUE(file.Open(link.string()));
+    ASSERT_TRUE(WriteAll(file, "new"));
+    ASSERT_TRUE(file.Commit(false));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(test::ReadFileBytes(target_), "new");
+}
+
+TEST_F(ReplacingFileTest, OpenFailsWithoutTouchingAnything) {
+    const fs::path folder = dir_.Path() / "folder";
+    fs::create_directory(folder);
+    const std::vector<fs::path> targets = {dir_.Path() / "no-such-folder" / "x.txt", folder};
+    for (const fs::path& target : targets) {
+        TReplacingFile file;
+        EXPECT_FALSE(file.Open(target.string())) << target;
+    }
+    EXPECT_EQ(test::FileNames(dir_.Path()), std::vector<std::string>{"folder"});
+    EXPECT_TRUE(fs::is_empty(folder));
+}
+
+TEST_F(ReplacingFileTest, ADeviceIsWrittenDirectly) {
+    TReplacingFile file;
+    ASSERT_TRUE(file.Open("/dev/null"));
+    ASSERT_TRUE(WriteAll(file, "gone"));
+    EXPECT_TRUE(file.Commit(true)); // no disk behind a device to flush
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST(ReplacingFileOnAFullDisk, KeepsTheTargetAndLeavesNothingBehind) {
+    test::TSmallDisk disk(64);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Reason();
+    const fs::path target = disk.Path() / "old.txt";
+    Put(target, "old");
+    {
+        TReplacingFile file;
+        ASSERT_TRUE(file.Open(target.string()));
+        (void)WriteAll(file, std::string(100 * 1024, 'x')); // more than the disk holds
+        EXPECT_FALSE(file.Commit(false));
+    }
+    EXPECT_EQ(test::ReadFileBytes(target), "old");
+    EXPECT_EQ(test::FileNames(disk.Path()), std::vector<std::string>{"old.txt"});
+}
+
+} // namespace
+} // namespace vellomar

@@ -20,7 +20,8 @@ int TScriptedDesktop::MessageBox(QWidget*, const QString& text, const QString& c
 }
 
 bool TScriptedDesktop::ExecuteFileDialog(TOpenDialog& dialog, QWidget*) {
-    Dialogs.push_back({dialog.Title, dialog.Filter, dialog.FilterIndex, dialog.DefaultExt, dialog.Options, dialog.FileName});
+    Dialogs.push_back({dialog.Title, dialog.Filter, dialog.FilterIndex, dialog.DefaultExt, dialog.Options, dialog.FileName,
+                       dialog.StartFolder});
     if (Answers.empty()) {
         ADD_FAILURE() << "a file dialog was shown with no answer scripted";
         return false;

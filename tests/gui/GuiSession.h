@@ -39,6 +39,7 @@ public:
         QString DefaultExt;
         unsigned Options;
         QString FileName;
+        QString StartFolder;
     };
     // The user's answer: a confirmed file and filter entry, or cancel (nullopt). Act runs while
     // the dialog is open, instead of an answer, when set.

@@ -4,10 +4,13 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -165,6 +168,45 @@ TEST(StartUp, CreateFormFillsTheReferenceAndTheFirstFormIsTheMainWindow) {
     ASSERT_NE(FormMain, nullptr);
     EXPECT_EQ(Application->MainForm(), FormMain);
     EXPECT_FALSE(FormMain->isVisible()); // not shown before Run
+}
+
+TEST(StartUp, TheCommandLineNamesThePictureAndTheMaskAndConvertsNothing) {
+    const char* const picture = "/nowhere/caf\xc3\xa9.bmp"; // a load would show an error box
+    const char* const mask = "/nowhere/mask.bmp";
+    struct Case {
+        const char* name;
+        std::vector<const char*> commandLine;
+        QString image;
+        QString mask;
+    };
+    const Case cases[] = {
+        {"no names", {"Vellomar"}, "", ""},
+        {"a picture", {"Vellomar", picture}, QString::fromUtf8(picture), ""},
+        {"a picture and a mask", {"Vellomar", picture, mask}, QString::fromUtf8(picture), mask},
+        {"more arguments than two", {"Vellomar", picture, mask, "third.bmp", "--help"}, QString::fromUtf8(picture), mask},
+        {"an empty picture name", {"Vellomar", "", mask}, "", mask},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGuiSession session(c.commandLine);
+        TFormMain& f = session.Form();
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+            EXPECT_EQ(f.LabeledEditInputImage->text(), c.image);
+            EXPECT_EQ(f.LabeledEditInputMask->text(), c.mask);
+            // As after typing the names: Convert and Use Mask enabled by their handlers, Use Mask
+            // not ticked, nothing loaded or converted.
+            EXPECT_EQ(f.BitBtnConvert->isEnabled(), !c.image.isEmpty());
+            EXPECT_EQ(f.CheckBoxUseMask->isEnabled(), !c.mask.isEmpty());
+            EXPECT_FALSE(f.CheckBoxUseMask->isChecked());
+            EXPECT_FALSE(f.BitBtnSave->isEnabled());
+            EXPECT_EQ(f.MemoOutput->toPlainText(), "\n");
+            EXPECT_TRUE(f.ImagePreview->Picture().isNull());
+            f.close();
+        });
+        Application->Run();
+        EXPECT_TRUE(session.Desktop().Boxes.empty());
+    }
 }
 
 TEST(EventLoop, EndsWhenTheMainWindowIsClosedWhicheverWay) {

@@ -4,6 +4,8 @@
 
 #include <QtTest/QTest>
 
+#include "CommandLine.h"
+
 namespace vellomar::test {
 
 namespace {
@@ -39,7 +41,7 @@ bool TScriptedDesktop::ExecuteFileDialog(TOpenDialog& dialog, QWidget*) {
     return true;
 }
 
-TGuiSession::TGuiSession() {
+TGuiSession::TGuiSession(const std::vector<const char*>& commandLine) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     application_ = std::make_unique<TApplication>(argc, argv);
@@ -48,6 +50,7 @@ TGuiSession::TGuiSession() {
     Application->SetDesktop(std::move(desktop));
     Application->Initialize();
     Application->CreateForm(FormMain);
+    OpenCommandLineNames(*FormMain, CommandLineNames(static_cast<int>(commandLine.size()), commandLine.data()));
 }
 
 TGuiSession::~TGuiSession() {

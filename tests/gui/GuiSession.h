@@ -64,10 +64,10 @@ public:
 };
 
 // An application with its main window, built as the entry routine builds them, on a scripted
-// desktop. One at a time.
+// desktop, with the names of a command line (the program's name first). One at a time.
 class TGuiSession {
 public:
-    TGuiSession();
+    explicit TGuiSession(const std::vector<const char*>& commandLine = {});
     ~TGuiSession();
 
     // Shows the window and waits until it is active, as after Run.

@@ -8,9 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -192,16 +190,7 @@ TEST(StartUp, TheCommandLineNamesThePictureAndTheMaskAndConvertsNothing) {
         TFormMain& f = session.Form();
         QTimer::singleShot(0, [&] {
             EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
-            EXPECT_EQ(f.LabeledEditInputImage->text(), c.image);
-            EXPECT_EQ(f.LabeledEditInputMask->text(), c.mask);
-            // As after typing the names: Convert and Use Mask enabled by their handlers, Use Mask
-            // not ticked, nothing loaded or converted.
-            EXPECT_EQ(f.BitBtnConvert->isEnabled(), !c.image.isEmpty());
-            EXPECT_EQ(f.CheckBoxUseMask->isEnabled(), !c.mask.isEmpty());
-            EXPECT_FALSE(f.CheckBoxUseMask->isChecked());
-            EXPECT_FALSE(f.BitBtnSave->isEnabled());
-            EXPECT_EQ(f.MemoOutput->toPlainText(), "\n");
-            EXPECT_TRUE(f.ImagePreview->Picture().isNull());
+            test::ExpectOnlyNamed(f, c.image, c.mask);
             f.close();
         });
         Application->Run();

@@ -3,12 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QCheckBox>
 #include <QDropEvent>
 #include <QList>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -95,14 +93,7 @@ TEST(FileDrop, FilesBecomeTheNamesAndAnythingElseIsRefused) {
         EXPECT_EQ(Drop(*TargetWidget(f, c.target), c.urls, c.actions, &done), c.accepted);
         if (c.accepted)
             EXPECT_NE(done, Qt::MoveAction) << "a move would let the source delete the file";
-        EXPECT_EQ(f.LabeledEditInputImage->text(), c.image);
-        EXPECT_EQ(f.LabeledEditInputMask->text(), c.mask);
-        // The change handlers ran, as for typing; nothing else happened.
-        EXPECT_EQ(f.BitBtnConvert->isEnabled(), !c.image.isEmpty());
-        EXPECT_EQ(f.CheckBoxUseMask->isEnabled(), !c.mask.isEmpty());
-        EXPECT_FALSE(f.CheckBoxUseMask->isChecked());
-        EXPECT_FALSE(f.BitBtnSave->isEnabled());
-        EXPECT_EQ(f.MemoOutput->toPlainText(), "\n");
+        test::ExpectOnlyNamed(f, c.image, c.mask);
     }
 }
 

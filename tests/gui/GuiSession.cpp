@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest/QTest>
 
 #include "CommandLine.h"
@@ -39,6 +42,17 @@ bool TScriptedDesktop::ExecuteFileDialog(TOpenDialog& dialog, QWidget*) {
     dialog.FileName = answer->FileName;
     dialog.FilterIndex = answer->FilterIndex;
     return true;
+}
+
+void ExpectOnlyNamed(TFormMain& form, const QString& image, const QString& mask) {
+    EXPECT_EQ(form.LabeledEditInputImage->text(), image);
+    EXPECT_EQ(form.LabeledEditInputMask->text(), mask);
+    EXPECT_EQ(form.BitBtnConvert->isEnabled(), !image.isEmpty());
+    EXPECT_EQ(form.CheckBoxUseMask->isEnabled(), !mask.isEmpty());
+    EXPECT_FALSE(form.CheckBoxUseMask->isChecked());
+    EXPECT_FALSE(form.BitBtnSave->isEnabled());
+    EXPECT_EQ(form.MemoOutput->toPlainText(), "\n");
+    EXPECT_TRUE(form.ImagePreview->Picture().isNull());
 }
 
 TGuiSession::TGuiSession(const std::vector<const char*>& commandLine) {

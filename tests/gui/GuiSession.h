@@ -63,6 +63,11 @@ public:
     std::deque<std::optional<TAnswer>> Answers;
 };
 
+// The window after its two names were written as typing them would, and nothing else: the
+// names in the fields, Convert and Use Mask enabled by their change handlers, Use Mask not ticked,
+// nothing loaded or converted.
+void ExpectOnlyNamed(TFormMain& form, const QString& image, const QString& mask);
+
 // An application with its main window, built as the entry routine builds them, on a scripted
 // desktop, with the names of a command line (the program's name first). One at a time.
 class TGuiSession {

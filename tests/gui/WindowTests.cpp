@@ -261,12 +261,19 @@ TEST(LabeledEdits, LabelsArePlacedByTheRuleFocusTheirEditAndGreyWithIt) {
     }
 }
 
-TEST(LabeledEdits, TheWindowFontResolvesToAFontWithItsMetrics) {
+TEST(LabeledEdits, DrawnInAFontOfTheDesignedMetricsAndShrunkOnlyWhileTooWide) {
     TGuiSession session;
     TFormMain& f = session.Form();
     EXPECT_EQ(QFontInfo(f.font()).family(), "Liberation Sans");
-    for (const TLabeledEdit* edit : {f.LabeledEditPixelsPerLine, f.LabeledEditInputImage, f.LabeledEditInputMask})
-        EXPECT_EQ(edit->EditLabel()->font().pointSizeF(), 8.0) << "fits without shrinking";
+    const QFont designed = f.font();
+    // A label shrunk for a wide font grows back when the font fits again.
+    for (const QFont& font : {designed, QFont("DejaVu Sans", 11), designed}) {
+        f.setFont(font);
+        const bool wide = font != designed;
+        for (const TLabeledEdit* edit : {f.LabeledEditPixelsPerLine, f.LabeledEditInputImage, f.LabeledEditInputMask})
+            EXPECT_EQ(edit->EditLabel()->font().pointSizeF() < font.pointSizeF(), wide)
+                << font.family().toStdString() << ' ' << edit->EditLabel()->text().toStdString();
+    }
 }
 
 TEST(LabeledEdits, EveryLabelFitsInsideTheWindowBesideItsNeighboursWhateverTheFont) {

@@ -102,7 +102,8 @@ void TFormMain::BuildControls() {
 
     OpenDialogInputFile = new TOpenDialog(this);
     OpenDialogInputFile->Title = QStringLiteral("Input File");
-    OpenDialogInputFile->Filter = QStringLiteral("Image Files (*.bmp *.png *.jpg *.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|All Files|*.*");
+    OpenDialogInputFile->Filter =
+        QStringLiteral("Image Files (*.bmp *.png *.jpg *.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|All Files|*.*");
     OpenDialogInputFile->FilterIndex = 1;
     OpenDialogInputFile->DefaultExt = QStringLiteral("bmp");
     OpenDialogInputFile->Options = ofHideReadOnly | ofFileMustExist | ofEnableSizing;

@@ -242,7 +242,8 @@ TEST(QtFileDialog, TheOpenDialogIsConfiguredAsTheWindowSetsItUp) {
         EXPECT_EQ(dialog->defaultSuffix(), "bmp");
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_TRUE(dialog->isSizeGripEnabled());
-        EXPECT_EQ(dialog->nameFilters(), QStringList({"Image Files (*.bmp *.png *.jpg *.jpeg) (*.bmp *.png *.jpg *.jpeg)", "All Files (*)"}));
+        EXPECT_EQ(dialog->nameFilters(),
+                  QStringList({"Image Files (*.bmp *.png *.jpg *.jpeg) (*.bmp *.png *.jpg *.jpeg)", "All Files (*)"}));
         EXPECT_EQ(ComboItems(*dialog), QStringList({"Image Files (*.bmp *.png *.jpg *.jpeg)", "All Files"}));
         const auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         ASSERT_NE(combo, nullptr);

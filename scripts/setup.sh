@@ -10,8 +10,10 @@ packages=(
   qt6-base-dev qt6-qpa-plugins
   clang libclang-rt-14-dev
   fonts-dejavu-core
+  fonts-liberation2 # the window's font, "MS Sans Serif", is drawn in Liberation Sans: same metrics
   xvfb xauth
   x11-utils imagemagick # scripts/screenshot.sh: xwininfo finds the window, import saves it
+  openbox # scripts/screenshot.sh: a real window manager draws the frame, title bar and icon
 )
 
 missing=()

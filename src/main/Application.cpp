@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include <QFont>
+#include <QIcon>
+
 #include "QtDesktop.h"
+
+// The icons are linked from a static library: their registration has to be asked for by name.
+static void InitIconResource() {
+    Q_INIT_RESOURCE(icons);
+}
 
 namespace vellomar {
 
@@ -43,6 +51,14 @@ void TApplication::Initialize() {
     // The desktop matches the window to its task-bar button and menu entry by these.
     setApplicationName(title_);
     setDesktopFileName(QStringLiteral("vellomar"));
+    // The window asks for a font Linux desktops lack; this one has its metrics, so the designed
+    // layout holds.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    InitIconResource();
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64, 128})
+        icon.addFile(QStringLiteral(":/vellomar/icons/vellomar-%1.png").arg(size));
+    setWindowIcon(icon);
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> form, std::function<void()> forget) {

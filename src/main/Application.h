@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -42,9 +43,10 @@ public:
     void ShowException(const Exception& failure);
     int MessageBox(const std::string& text, const std::string& caption, int flags) override;
 
-    // Initialize, CreateForm and Run inside one protected region: a failure there is shown by
-    // ShowException and ends the start-up.
-    template <class TFormClass> void Start(TFormClass*& reference) noexcept;
+    // Initialize, CreateForm, prepare on the new window, and Run inside one protected region: a
+    // failure there is shown by ShowException and ends the start-up.
+    template <class TFormClass>
+    void Start(TFormClass*& reference, const std::function<void(std::type_identity_t<TFormClass>&)>& prepare = {}) noexcept;
     // Runs an event handler; a failure escaping it is shown by ShowException and goes no further.
     template <class THandler> void Dispatch(THandler&& handler) noexcept;
 
@@ -80,10 +82,13 @@ template <class TFormClass> void TApplication::CreateForm(TFormClass*& reference
     reference = created;
 }
 
-template <class TFormClass> void TApplication::Start(TFormClass*& reference) noexcept {
+template <class TFormClass>
+void TApplication::Start(TFormClass*& reference, const std::function<void(std::type_identity_t<TFormClass>&)>& prepare) noexcept {
     try {
         Initialize();
         CreateForm(reference);
+        if (prepare)
+            prepare(*reference);
         Run();
     } catch (...) {
         ShowFailure(std::current_exception());

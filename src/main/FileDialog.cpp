@@ -1,5 +1,6 @@
 #include "FileDialog.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <QWidget>
 
@@ -20,8 +21,26 @@ std::vector<TFilterEntry> ParseFilter(const QString& filter) {
 TOpenDialog::TOpenDialog(QWidget* owner, IDesktop& desktop, TDialogKind kind)
     : QObject(owner), owner_(owner), desktop_(desktop), kind_(kind) {}
 
+namespace {
+
+// The existing folder a file name names, or empty: a bare name names none.
+QString FolderOf(const QString& fileName) {
+    const QString folder = QFileInfo(fileName).path();
+    if (fileName.isEmpty() || folder == QLatin1String(".") || !QFileInfo(folder).isDir())
+        return {};
+    return QFileInfo(folder).absoluteFilePath();
+}
+
+} // namespace
+
 bool TOpenDialog::Execute() {
-    return desktop_.ExecuteFileDialog(*this, owner_);
+    const QString named = FolderOf(FileName);
+    StartFolder = named.isEmpty() ? lastFolder_ : named;
+    if (!desktop_.ExecuteFileDialog(*this, owner_))
+        return false;
+    if (const QString confirmed = FolderOf(FileName); !confirmed.isEmpty())
+        lastFolder_ = confirmed;
+    return true;
 }
 
 } // namespace vellomar

@@ -35,7 +35,9 @@ class TOpenDialog : public QObject {
 public:
     TOpenDialog(QWidget* owner, IDesktop& desktop) : TOpenDialog(owner, desktop, TDialogKind::Open) {}
 
-    // Shows the dialog; true when the user confirmed a file, now in FileName.
+    // Shows the dialog; true when the user confirmed a file, now in FileName. It opens in the folder
+    // of the name FileName holds, when that folder exists, or else in the folder of the file last
+    // confirmed in this dialog.
     bool Execute();
     TDialogKind Kind() const { return kind_; }
 
@@ -45,11 +47,14 @@ public:
     QString DefaultExt; // added to a name typed without an extension
     unsigned Options = 0; // TOpenOption flags
     QString FileName;
+    // The folder the dialog opens in, empty for the platform's choice; Execute sets it.
+    QString StartFolder;
 
 protected:
     TOpenDialog(QWidget* owner, IDesktop& desktop, TDialogKind kind);
 
 private:
+    QString lastFolder_;
     QWidget* owner_;
     IDesktop& desktop_;
     TDialogKind kind_;

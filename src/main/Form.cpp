@@ -1,8 +1,11 @@
 #include "Form.h"
 
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStringList>
 #include <QVariant>
 
@@ -23,6 +26,26 @@ void TForm::FinishBuilding() {
     }
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
+}
+
+void TForm::ShareAccelerator(const QList<QAbstractButton*>& controls) {
+    if (controls.isEmpty())
+        return;
+    // Qt would only move the focus between controls whose accelerators clash, pressing none of them.
+    const QKeySequence key = QKeySequence::mnemonic(controls.first()->text());
+    for (QAbstractButton* control : controls)
+        control->setShortcut(QKeySequence());
+    auto* shortcut = new QShortcut(key, this);
+    connect(shortcut, &QShortcut::activated, this, [controls] {
+        for (QAbstractButton* control : controls) {
+            if (!control->isEnabled())
+                continue;
+            if (control->focusPolicy() != Qt::NoFocus)
+                control->setFocus(Qt::ShortcutFocusReason);
+            control->animateClick();
+            return;
+        }
+    });
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {

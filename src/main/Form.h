@@ -2,11 +2,14 @@
 
 #include <vector>
 
+#include <QList>
 #include <QPointer>
 #include <QPushButton>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
+
+class QAbstractButton;
 
 namespace vellomar {
 
@@ -17,6 +20,9 @@ namespace vellomar {
 // Esc presses the cancel button. Both act only without Shift, Ctrl, Alt or Meta. A plain-text view
 // keeps Enter for its new lines and takes Esc for itself.
 //
+// Shared accelerators: a letter marked on several controls acts, at each press, on the first of
+// them that is enabled, as its own accelerator would: it takes the focus and is pressed.
+//
 // Anchors: a control's dynamic property "anchors" lists the window sides ("left,top,right,bottom")
 // whose distance it keeps when the window's size changes; without it the control keeps its place.
 class TForm : public QWidget {
@@ -26,6 +32,8 @@ public:
 protected:
     void SetDefaultButton(QPushButton* button) { defaultButton_ = button; }
     void SetCancelButton(QPushButton* button) { cancelButton_ = button; }
+    // The controls share the accelerator marked in their captions, in order of preference.
+    void ShareAccelerator(const QList<QAbstractButton*>& controls);
     // Call once every control exists at its designed place and the window has its designed size.
     void FinishBuilding();
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
 
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 
 #include "Application.h"
+#include "FileDrop.h"
 #include "MemoOutputLines.h"
 #include "OutputFile.h"
 #include "ui_FormMain.h"
@@ -98,7 +100,8 @@ void TFormMain::BuildControls() {
 
     OpenDialogInputFile = new TOpenDialog(this, Application->Desktop());
     OpenDialogInputFile->Title = QStringLiteral("Input File");
-    OpenDialogInputFile->Filter = QStringLiteral("Image Files (*.bmp)|*.bmp|All Files|*.*");
+    OpenDialogInputFile->Filter =
+        QStringLiteral("Image Files (*.bmp *.png *.jpg *.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|All Files|*.*");
     OpenDialogInputFile->FilterIndex = 1;
     OpenDialogInputFile->DefaultExt = QStringLiteral("bmp");
     OpenDialogInputFile->Options = ofHideReadOnly | ofFileMustExist | ofEnableSizing;
@@ -125,6 +128,13 @@ void TFormMain::BuildControls() {
     SetDefaultButton(BitBtnConvert);
     SetCancelButton(BitBtnQuit);
     FinishBuilding();
+    // The labels were first placed while their neighbours were still being built.
+    for (TLabeledEdit* edit : {LabeledEditInputImage, LabeledEditInputMask, LabeledEditPixelsPerLine})
+        edit->PlaceLabel();
+    ShareAccelerator({BitBtnSave, RadioGroupOutput->Items().at(osCSource)});
+    ShareAccelerator({CheckBoxUseMask, CheckBoxUppercase});
+    ShareAccelerator({ButtonBrowseInputMask, RadioGroupColors->Items().at(cmRGB)});
+    new TFileDropTarget(*this, *LabeledEditInputImage, *LabeledEditInputMask);
 
     const auto bind = [this](auto* control, auto signal, void (TFormMain::*handler)(QObject*)) {
         connect(control, signal, this, [this, control, handler] {

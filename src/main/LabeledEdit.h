@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -8,7 +9,8 @@ namespace vellomar {
 
 // An edit with a caption label of its own. The label is the edit's buddy, so its accelerator moves
 // the focus to the edit; it sizes itself to its caption, stands above or left of the edit at
-// labelSpacing pixels, and is greyed whenever the edit is disabled.
+// labelSpacing pixels, and is greyed whenever the edit is disabled. A caption that would run outside
+// the parent or over another of its controls in the window's font is shown in a smaller size.
 class TLabeledEdit : public QLineEdit {
     Q_OBJECT
     Q_PROPERTY(QString labelText READ labelText WRITE setLabelText)
@@ -24,6 +26,9 @@ public:
 
     QLabel* EditLabel() const { return label_; }
 
+    // Sizes and places the label again; call once the parent's other controls are in place.
+    void PlaceLabel();
+
     QString labelText() const;
     void setLabelText(const QString& text);
     TLabelPosition labelPosition() const { return position_; }
@@ -37,7 +42,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void PlaceLabel();
+    bool LabelFits() const;
+    static bool Shrink(QFont& font);
 
     QPointer<QLabel> label_;
     TLabelPosition position_ = lpAbove;

@@ -17,6 +17,7 @@ namespace vellomar {
 namespace {
 
 constexpr int kIconMask = 0xF0;
+const QSize kFileDialogSize(800, 500);
 
 } // namespace
 
@@ -79,6 +80,8 @@ std::unique_ptr<QFileDialog> TQtDesktop::BuildFileDialog(const TOpenDialog& sett
     // ofHideReadOnly needs nothing: this dialog has no read-only check box.
     if (!settings.Title.isEmpty())
         dialog->setWindowTitle(settings.Title);
+    // Qt's own size cuts off the size, type and date columns.
+    dialog->resize(dialog->sizeHint().expandedTo(kFileDialogSize));
 
     const QStringList filters = NameFilters(settings.Filter);
     dialog->setNameFilters(filters);
@@ -87,6 +90,8 @@ std::unique_ptr<QFileDialog> TQtDesktop::BuildFileDialog(const TOpenDialog& sett
         dialog->selectNameFilter(filters.at(index));
     }
     dialog->setDefaultSuffix(settings.DefaultExt);
+    if (!settings.StartFolder.isEmpty())
+        dialog->setDirectory(settings.StartFolder);
     if (!settings.FileName.isEmpty())
         dialog->selectFile(settings.FileName);
     return dialog;

@@ -1,14 +1,18 @@
 // The entry routine: brings the application up with its one window and runs it until the window
-// is closed. The start-up arguments are not read, and the exit code is always 0.
+// is closed. `Vellomar PICTURE [MASK]` starts with those names in the window's fields (what a
+// desktop's "Open with" passes); other arguments are ignored, and the exit code is always 0.
 #include "Application.h"
+#include "CommandLine.h"
 #include "FormMain.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    const QStringList names = vellomar::CommandLineNames(argc, argv);
     // Qt gets a bare program name, so that none of its own command-line options apply.
-    int argc = 1;
+    int qtArgc = 1;
     char name[] = "Vellomar";
-    char* argv[] = {name, nullptr};
-    vellomar::TApplication application(argc, argv);
-    vellomar::Application->Start(vellomar::FormMain);
+    char* qtArgv[] = {name, nullptr};
+    vellomar::TApplication application(qtArgc, qtArgv);
+    vellomar::Application->Start(vellomar::FormMain,
+                                 [&names](vellomar::TFormMain& form) { vellomar::OpenCommandLineNames(form, names); });
     return 0;
 }

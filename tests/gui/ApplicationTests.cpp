@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,36 @@ TEST(StartUp, CreateFormFillsTheReferenceAndTheFirstFormIsTheMainWindow) {
     ASSERT_NE(FormMain, nullptr);
     EXPECT_EQ(Application->MainForm(), FormMain);
     EXPECT_FALSE(FormMain->isVisible()); // not shown before Run
+}
+
+TEST(StartUp, TheCommandLineNamesThePictureAndTheMaskAndConvertsNothing) {
+    const char* const picture = "/nowhere/caf\xc3\xa9.bmp"; // a load would show an error box
+    const char* const mask = "/nowhere/mask.bmp";
+    struct Case {
+        const char* name;
+        std::vector<const char*> commandLine;
+        QString image;
+        QString mask;
+    };
+    const Case cases[] = {
+        {"no names", {"Vellomar"}, "", ""},
+        {"a picture", {"Vellomar", picture}, QString::fromUtf8(picture), ""},
+        {"a picture and a mask", {"Vellomar", picture, mask}, QString::fromUtf8(picture), mask},
+        {"more arguments than two", {"Vellomar", picture, mask, "third.bmp", "--help"}, QString::fromUtf8(picture), mask},
+        {"an empty picture name", {"Vellomar", "", mask}, "", mask},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TGuiSession session(c.commandLine);
+        TFormMain& f = session.Form();
+        QTimer::singleShot(0, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+            test::ExpectOnlyNamed(f, c.image, c.mask);
+            f.close();
+        });
+        Application->Run();
+        EXPECT_TRUE(session.Desktop().Boxes.empty());
+    }
 }
 
 TEST(EventLoop, EndsWhenTheMainWindowIsClosedWhicheverWay) {

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -21,7 +23,8 @@ namespace {
 
 using test::TGuiSession;
 
-const QString kOpenFilter = QStringLiteral("Image Files (*.bmp)|*.bmp|All Files|*.*");
+const QString kOpenFilter =
+    QStringLiteral("Image Files (*.bmp *.png *.jpg *.jpeg)|*.bmp;*.png;*.jpg;*.jpeg|All Files|*.*");
 constexpr unsigned kOpenOptions = ofHideReadOnly | ofFileMustExist | ofEnableSizing;
 
 // One of the two Browse commands: its button, its name edit, the control its name enables.
@@ -138,6 +141,47 @@ TEST(Browse, TheFilterConfirmedLastIsSelectedNextTimeByEitherButton) {
         EXPECT_EQ(desktop.Dialogs[i].FilterIndex, steps[i].shownIndex) << "showing " << i;
 }
 
+TEST(Browse, StartsInTheFolderOfTheFieldsNameElseInTheFolderUsedLast) {
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QDir dir(root.path());
+    ASSERT_TRUE(dir.mkdir("a") && dir.mkdir("b"));
+    const QString a = dir.absoluteFilePath("a");
+    const QString b = dir.absoluteFilePath("b");
+    TGuiSession session;
+    TFormMain& f = session.Form();
+    session.Show();
+    struct Step {
+        QPushButton* button;
+        TLabeledEdit* field;
+        QString text;      // in the field before Browse
+        QString confirmed; // empty: cancel
+        QString start;     // the folder the dialog opens in; empty for the platform's choice
+    };
+    const Step steps[] = {
+        {f.ButtonBrowseInputFile, f.LabeledEditInputImage, "", "", ""},
+        {f.ButtonBrowseInputFile, f.LabeledEditInputImage, "", a + "/p.bmp", ""},
+        {f.ButtonBrowseInputMask, f.LabeledEditInputMask, "", "", a},             // the folder used last
+        {f.ButtonBrowseInputMask, f.LabeledEditInputMask, b + "/m.bmp", "", b},   // the field's folder
+        {f.ButtonBrowseInputFile, f.LabeledEditInputImage, "bare.bmp", "", a},    // a bare name names no folder
+        {f.ButtonBrowseInputFile, f.LabeledEditInputImage, root.path() + "/gone/x.bmp", "", a},
+        {f.ButtonBrowseInputMask, f.LabeledEditInputMask, b + "/m.bmp", b + "/m.bmp", b},
+        {f.ButtonBrowseInputFile, f.LabeledEditInputImage, "", "", b},
+    };
+    auto& desktop = session.Desktop();
+    for (const Step& s : steps) {
+        s.field->setText(s.text);
+        if (s.confirmed.isEmpty())
+            desktop.Cancel();
+        else
+            desktop.Confirm(s.confirmed);
+        QTest::mouseClick(s.button, Qt::LeftButton);
+    }
+    ASSERT_EQ(desktop.Dialogs.size(), std::size(steps));
+    for (size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_EQ(desktop.Dialogs[i].StartFolder, steps[i].start) << "showing " << i;
+}
+
 TEST(About, ShowsTheSentenceAnEmptyLineAndTheCreditUnderVellomar) {
     TGuiSession session;
     TFormMain& f = session.Form();
@@ -198,14 +242,25 @@ TEST(QtFileDialog, TheOpenDialogIsConfiguredAsTheWindowSetsItUp) {
         EXPECT_EQ(dialog->defaultSuffix(), "bmp");
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
         EXPECT_TRUE(dialog->isSizeGripEnabled());
-        EXPECT_EQ(dialog->nameFilters(), QStringList({"Image Files (*.bmp) (*.bmp)", "All Files (*)"}));
-        EXPECT_EQ(ComboItems(*dialog), QStringList({"Image Files (*.bmp)", "All Files"}));
+        EXPECT_EQ(dialog->nameFilters(),
+                  QStringList({"Image Files (*.bmp *.png *.jpg *.jpeg) (*.bmp *.png *.jpg *.jpeg)", "All Files (*)"}));
+        EXPECT_EQ(ComboItems(*dialog), QStringList({"Image Files (*.bmp *.png *.jpg *.jpeg)", "All Files"}));
         const auto* combo = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
         ASSERT_NE(combo, nullptr);
         EXPECT_EQ(combo->currentIndex(), c.selectedEntry - 1);
         EXPECT_EQ(dialog->directory().absolutePath(), QDir(folder.path()).absolutePath());
         EXPECT_EQ(dialog->selectedFiles(), QStringList{folder.filePath(c.selectedFile)});
     }
+
+    // A bare name is looked for in the start folder.
+    f.OpenDialogInputFile->FileName = QStringLiteral("bare.bmp");
+    f.OpenDialogInputFile->StartFolder = folder.path();
+    {
+        const auto dialog = TQtDesktop::BuildFileDialog(*f.OpenDialogInputFile, &f);
+        EXPECT_EQ(dialog->directory().absolutePath(), QDir(folder.path()).absolutePath());
+        EXPECT_EQ(dialog->selectedFiles(), QStringList{folder.filePath("bare.bmp")});
+    }
+    f.OpenDialogInputFile->StartFolder.clear();
 
     // What a confirmed dialog gives back.
     QFile file(picture);
@@ -220,6 +275,30 @@ TEST(QtFileDialog, TheOpenDialogIsConfiguredAsTheWindowSetsItUp) {
         TQtDesktop::ReadBack(*dialog, *f.OpenDialogInputFile);
         EXPECT_EQ(f.OpenDialogInputFile->FileName, picture);
         EXPECT_EQ(f.OpenDialogInputFile->FilterIndex, entry);
+    }
+}
+
+TEST(QtFileDialog, OpensLargeEnoughToShowEveryColumn) {
+    TGuiSession session;
+    TFormMain& f = session.Form();
+    for (const TOpenDialog* settings : {static_cast<TOpenDialog*>(f.OpenDialogInputFile),
+                                        static_cast<TOpenDialog*>(f.SaveDialogOutputFile)}) {
+        const auto dialog = TQtDesktop::BuildFileDialog(*settings, &f);
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->show();
+        QApplication::processEvents();
+        const auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(view, nullptr);
+        const QHeaderView* header = view->header();
+        QStringList shown;
+        for (int i = 0; i < header->count(); ++i)
+            if (!header->isSectionHidden(i))
+                shown << view->model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_EQ(shown.size(), 4) << shown.join(u',').toStdString();
+        EXPECT_LE(header->length(), view->viewport()->width()) << "the last column is cut off";
+        EXPECT_GE(dialog->width(), 800);
+        EXPECT_GE(dialog->height(), 500);
+        dialog->hide();
     }
 }
 

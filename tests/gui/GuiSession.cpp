@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QtTest/QTest>
+
+#include "CommandLine.h"
 
 namespace vellomar::test {
 
@@ -20,7 +25,8 @@ int TScriptedDesktop::MessageBox(QWidget*, const QString& text, const QString& c
 }
 
 bool TScriptedDesktop::ExecuteFileDialog(TOpenDialog& dialog, QWidget*) {
-    Dialogs.push_back({dialog.Title, dialog.Filter, dialog.FilterIndex, dialog.DefaultExt, dialog.Options, dialog.FileName});
+    Dialogs.push_back({dialog.Title, dialog.Filter, dialog.FilterIndex, dialog.DefaultExt, dialog.Options, dialog.FileName,
+                       dialog.StartFolder});
     if (Answers.empty()) {
         ADD_FAILURE() << "a file dialog was shown with no answer scripted";
         return false;
@@ -38,7 +44,18 @@ bool TScriptedDesktop::ExecuteFileDialog(TOpenDialog& dialog, QWidget*) {
     return true;
 }
 
-TGuiSession::TGuiSession() {
+void ExpectOnlyNamed(TFormMain& form, const QString& image, const QString& mask) {
+    EXPECT_EQ(form.LabeledEditInputImage->text(), image);
+    EXPECT_EQ(form.LabeledEditInputMask->text(), mask);
+    EXPECT_EQ(form.BitBtnConvert->isEnabled(), !image.isEmpty());
+    EXPECT_EQ(form.CheckBoxUseMask->isEnabled(), !mask.isEmpty());
+    EXPECT_FALSE(form.CheckBoxUseMask->isChecked());
+    EXPECT_FALSE(form.BitBtnSave->isEnabled());
+    EXPECT_EQ(form.MemoOutput->toPlainText(), "\n");
+    EXPECT_TRUE(form.ImagePreview->Picture().isNull());
+}
+
+TGuiSession::TGuiSession(const std::vector<const char*>& commandLine) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     application_ = std::make_unique<TApplication>(argc, argv);
@@ -47,6 +64,7 @@ TGuiSession::TGuiSession() {
     Application->SetDesktop(std::move(desktop));
     Application->Initialize();
     Application->CreateForm(FormMain);
+    OpenCommandLineNames(*FormMain, CommandLineNames(static_cast<int>(commandLine.size()), commandLine.data()));
 }
 
 TGuiSession::~TGuiSession() {

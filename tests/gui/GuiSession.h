@@ -39,6 +39,7 @@ public:
         QString DefaultExt;
         unsigned Options;
         QString FileName;
+        QString StartFolder;
     };
     // The user's answer: a confirmed file and filter entry, or cancel (nullopt). Act runs while
     // the dialog is open, instead of an answer, when set.
@@ -62,11 +63,16 @@ public:
     std::deque<std::optional<TAnswer>> Answers;
 };
 
+// The window after its two names were written as typing them would, and nothing else: the
+// names in the fields, Convert and Use Mask enabled by their change handlers, Use Mask not ticked,
+// nothing loaded or converted.
+void ExpectOnlyNamed(TFormMain& form, const QString& image, const QString& mask);
+
 // An application with its main window, built as the entry routine builds them, on a scripted
-// desktop. One at a time.
+// desktop, with the names of a command line (the program's name first). One at a time.
 class TGuiSession {
 public:
-    TGuiSession();
+    explicit TGuiSession(const std::vector<const char*>& commandLine = {});
     ~TGuiSession();
 
     // Shows the window and waits until it is active, as after Run.

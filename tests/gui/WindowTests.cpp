@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -257,6 +258,49 @@ TEST(LabeledEdits, LabelsArePlacedByTheRuleFocusTheirEditAndGreyWithIt) {
         EXPECT_FALSE(label->isEnabled());
         c.edit->setEnabled(true);
         EXPECT_TRUE(label->isEnabled());
+    }
+}
+
+TEST(LabeledEdits, DrawnInAFontOfTheDesignedMetricsAndShrunkOnlyWhileTooWide) {
+    TGuiSession session;
+    TFormMain& f = session.Form();
+    EXPECT_EQ(QFontInfo(f.font()).family(), "Liberation Sans");
+    const QFont designed = f.font();
+    // A label shrunk for a wide font grows back when the font fits again.
+    for (const QFont& font : {designed, QFont("DejaVu Sans", 11), designed}) {
+        f.setFont(font);
+        const bool wide = font != designed;
+        for (const TLabeledEdit* edit : {f.LabeledEditPixelsPerLine, f.LabeledEditInputImage, f.LabeledEditInputMask})
+            EXPECT_EQ(edit->EditLabel()->font().pointSizeF() < font.pointSizeF(), wide)
+                << font.family().toStdString() << ' ' << edit->EditLabel()->text().toStdString();
+    }
+}
+
+TEST(LabeledEdits, EveryLabelFitsInsideTheWindowBesideItsNeighboursWhateverTheFont) {
+    struct Case {
+        const char* family; // empty: the window's own font
+        int pointSize;
+    };
+    const Case cases[] = {{"", 8}, {"DejaVu Sans", 8}, {"DejaVu Sans", 11}, {"Liberation Sans", 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.family) + ' ' + std::to_string(c.pointSize));
+        TGuiSession session;
+        TFormMain& f = session.Form();
+        if (*c.family != '\0')
+            f.setFont(QFont(c.family, c.pointSize));
+        session.Show();
+        for (const TLabeledEdit* edit : {f.LabeledEditPixelsPerLine, f.LabeledEditInputImage, f.LabeledEditInputMask}) {
+            const QLabel* label = edit->EditLabel();
+            const QRect bounds = label->geometry();
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_TRUE(f.rect().contains(bounds)) << "outside the window";
+            for (const QWidget* other : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (other != label)
+                    EXPECT_FALSE(other->geometry().intersects(bounds)) << "over " << other->objectName().toStdString();
+            const QString shown = QString(label->text()).remove(u'&');
+            EXPECT_GE(bounds.width(), label->fontMetrics().horizontalAdvance(shown)) << "cut";
+            EXPECT_GE(bounds.height(), label->fontMetrics().height()) << "cut";
+        }
     }
 }
 
@@ -516,16 +560,35 @@ TEST(Keyboard, AltAcceleratorsPressSelectToggleOrFocus) {
         {"V selects VRML box", Qt::Key_V, nothing, [](TFormMain& f, const QStringList&) { return f.RadioGroupOutput->ItemIndex() == 2; }},
         {"T selects Plain Text", Qt::Key_T, [](TFormMain& f, test::TScriptedDesktop&) { f.RadioGroupOutput->Items()[1]->setChecked(true); },
          [](TFormMain& f, const QStringList&) { return f.RadioGroupOutput->ItemIndex() == 0; }},
+        // The three letters marked twice act on one control each: the first one enabled of
+        // Save then C Source, Use Mask then Uppercase, mask Browse then RGB.
         {"S, with Save greyed, selects C Source", Qt::Key_S, nothing,
-         [](TFormMain& f, const QStringList&) { return f.RadioGroupOutput->ItemIndex() == 1; }},
+         [](TFormMain& f, const QStringList& p) { return f.RadioGroupOutput->ItemIndex() == 1 && p.isEmpty(); }},
+        {"S, with Save enabled, presses Save only", Qt::Key_S,
+         [](TFormMain& f, test::TScriptedDesktop& d) {
+             f.BitBtnSave->setEnabled(true);
+             d.Cancel();
+         },
+         [](TFormMain& f, const QStringList& p) { return p == QStringList{"BitBtnSave"} && f.RadioGroupOutput->ItemIndex() == 0; }},
         {"U, with Use Mask greyed, toggles Uppercase", Qt::Key_U, nothing,
-         [](TFormMain& f, const QStringList&) { return f.CheckBoxUppercase->isChecked(); }},
+         [](TFormMain& f, const QStringList&) { return f.CheckBoxUppercase->isChecked() && !f.CheckBoxUseMask->isChecked(); }},
+        {"U, with Use Mask enabled, toggles Use Mask only", Qt::Key_U,
+         [](TFormMain& f, test::TScriptedDesktop&) { f.LabeledEditInputMask->setText("m.bmp"); },
+         [](TFormMain& f, const QStringList&) { return f.CheckBoxUseMask->isChecked() && !f.CheckBoxUppercase->isChecked(); }},
         {"U, with Uppercase greyed, toggles Use Mask", Qt::Key_U,
          [](TFormMain& f, test::TScriptedDesktop&) {
              f.LabeledEditInputMask->setText("m.bmp");
              f.CheckBoxUppercase->setEnabled(false);
          },
          [](TFormMain& f, const QStringList&) { return f.CheckBoxUseMask->isChecked(); }},
+        {"U twice toggles Use Mask on and off again", Qt::Key_U,
+         [](TFormMain& f, test::TScriptedDesktop&) { f.LabeledEditInputMask->setText("m.bmp"); }, nullptr},
+        {"R presses mask Browse, never RGB", Qt::Key_R,
+         [](TFormMain& f, test::TScriptedDesktop& d) {
+             f.RadioGroupColors->Items()[1]->setChecked(true);
+             d.Cancel();
+         },
+         [](TFormMain& f, const QStringList& p) { return p == QStringList{"ButtonBrowseInputMask"} && f.RadioGroupColors->ItemIndex() == 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -535,8 +598,17 @@ TEST(Keyboard, AltAcceleratorsPressSelectToggleOrFocus) {
         c.prepare(f, session.Desktop());
         TPressRecorder recorder(f);
         QTest::keyClick(&f, c.key, Qt::AltModifier);
+        if (!c.done) { // pressed twice
+            EXPECT_TRUE(QTest::qWaitFor([&] { return f.CheckBoxUseMask->isChecked(); }, 2000));
+            QTest::keyClick(&f, c.key, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !f.CheckBoxUseMask->isChecked(); }, 2000));
+            EXPECT_FALSE(f.CheckBoxUppercase->isChecked());
+            continue;
+        }
         // A shortcut presses its button after a short visible press.
         EXPECT_TRUE(QTest::qWaitFor([&] { return c.done(f, recorder.Pressed); }, 2000)) << recorder.Pressed.join(',').toStdString();
+        QTest::qWait(200); // and nothing else acts afterwards
+        EXPECT_TRUE(c.done(f, recorder.Pressed)) << recorder.Pressed.join(',').toStdString();
     }
 }
 

@@ -20,6 +20,8 @@
 #include "vellomar/Messages.h"
 #include "vellomar/RasterImage.h"
 
+#include "StandardStreams.h"
+
 namespace {
 
 using namespace vellomar;
@@ -119,6 +121,7 @@ int Convert(const TArguments& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    vellomar::UseBinaryStandardStreams();
     TArguments args;
     CLI::App app{"Converts a bitmap picture into the text of a VRML97 PixelTexture image field.",
                  "vellomar-convert"};

@@ -1,6 +1,8 @@
 // Loading from a named file: opening errors, and files larger than the read buffer giving the
 // same picture as the same bytes in memory.
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -44,9 +46,18 @@ TEST(BitmapFile, CannotOpenGivesTheNameAsGiven) {
     EXPECT_EQ(OpenFailure("/dev/null"), "Cannot open file /dev/null");
 }
 
+// Whether taking a file's read permission bits away keeps this process from reading it.
+bool ReadPermissionIsEnforced() {
+#ifdef _WIN32
+    return false; // Windows files can be made read-only, not unreadable
+#else
+    return geteuid() != 0; // root reads every file
+#endif
+}
+
 TEST(BitmapFile, CannotOpenWithoutReadAccess) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+    if (!ReadPermissionIsEnforced())
+        GTEST_SKIP() << "read permission bits are not enforced for this process";
     const TTempDir dir;
     const std::string name = dir.Write("locked.bmp", BuildBitmap([] {
         TBitmapLayout s;

@@ -12,6 +12,7 @@ export WINEPREFIX="$prefix"
 export WINEDEBUG=-all              # also silences Debian's note about the missing 32-bit Wine
 export WINEDLLOVERRIDES="mscoree,mshtml=" # no offer to install .NET or a browser engine
 export WINEARCH=win64
+export LC_ALL=C.UTF-8              # Wine reads arguments and file names from the host as UTF-8
 unset DISPLAY WAYLAND_DISPLAY      # nothing here has a window; keep Wine off any display
 
 case "$action" in

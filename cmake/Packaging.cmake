@@ -32,15 +32,16 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vellomar developers <vellomar@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# CPack indents every line after the first by one space itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "bitmap to VRML97 PixelTexture image field converter
- Vellomar turns a bitmap picture into the text of a VRML97 PixelTexture
- node's image field: a header line, then one hexadecimal number per pixel.
- An optional mask picture supplies alpha from its brightness. The text comes
- as plain text, as C string fragments or as a complete VRML97 file that shows
- the texture on a box.
- .
- The package holds the window (Vellomar) and a command-line converter
- (vellomar-convert) that runs the same conversion from a shell.")
+Vellomar turns a bitmap picture into the text of a VRML97 PixelTexture
+node's image field: a header line, then one hexadecimal number per pixel.
+An optional mask picture supplies alpha from its brightness. The text comes
+as plain text, as C string fragments or as a complete VRML97 file that shows
+the texture on a box.
+.
+The package holds the window (Vellomar) and a command-line converter
+(vellomar-convert) that runs the same conversion from a shell.")
 # The libraries' packages come from the binaries (dpkg-shlibdeps). Qt loads its platform plugin
 # at run time, so no library names it, yet the window cannot start without one.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

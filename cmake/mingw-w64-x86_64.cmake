@@ -16,3 +16,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The GCC runtime, the C++ library and winpthread go into each program, so the executables
 # need nothing beside them but Windows' own DLLs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# 64-bit file sizes and offsets (struct stat's st_size is 32 bits otherwise), as on Linux.
+set(CMAKE_C_FLAGS_INIT "-D_FILE_OFFSET_BITS=64")
+set(CMAKE_CXX_FLAGS_INIT "-D_FILE_OFFSET_BITS=64")

@@ -14,6 +14,8 @@ packages=(
   xvfb xauth
   x11-utils imagemagick # scripts/screenshot.sh: xwininfo finds the window, import saves it
   openbox # scripts/screenshot.sh: a real window manager draws the frame, title bar and icon
+  g++-mingw-w64-x86-64-posix googletest wine wine64 # the windows preset, its tests under Wine
+  dpkg-dev file lintian # the Debian package: dpkg-shlibdeps and file find its dependencies
 )
 
 missing=()

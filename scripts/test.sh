@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: once optimised, once under
-# AddressSanitizer + UndefinedBehaviorSanitizer; then runs each of the two fuzz targets for
+# AddressSanitizer + UndefinedBehaviorSanitizer, once built for Windows and run under Wine; builds
+# the Debian package and checks it with lintian; then runs each of the two fuzz targets for
 # FUZZ_SECONDS (default 50) seconds, where any finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,5 +20,16 @@ for preset in default sanitize; do
   echo "== $preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
+
+# After the default preset: its converter is the one the Windows converter must match.
+echo "== windows build"
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+echo "== windows tests (under Wine)"
+ctest --preset windows -j "$jobs"
+
+echo "== Debian package"
+cmake --build --preset default --target package
+lintian --fail-on error build/default/vellomar_*.deb
 
 scripts/fuzz.sh "${FUZZ_SECONDS:-50}"

@@ -16,6 +16,8 @@
 #include "vellomar/Messages.h"
 #include "vellomar/RasterImage.h"
 
+#include "StandardStreams.h"
+
 namespace {
 
 using namespace vellomar;
@@ -91,6 +93,7 @@ int Convert(const TArguments& args) {
 } // namespace
 
 int main(int argc, char** argv) {
+    vellomar::UseBinaryStandardStreams();
     TArguments args;
     CLI::App app{"Converts a bitmap picture into the text of a VRML97 PixelTexture image field.",
                  "vellomar-convert"};

@@ -1,6 +1,8 @@
 // Loading from a named file: opening errors, and files larger than the read buffer giving the
 // same picture as the same bytes in memory.
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -45,6 +47,7 @@ TEST(BitmapFile, CannotOpenGivesTheNameAsGiven) {
     EXPECT_EQ(OpenFailure("/dev/null"), "Cannot open file /dev/null");
 }
 
+#ifndef _WIN32
 // A pipe with no writer would block a plain open for ever: it is refused at once.
 TEST(BitmapFile, NamedPipeIsRefusedWithoutWaiting) {
     const TTempDir dir;
@@ -52,10 +55,20 @@ TEST(BitmapFile, NamedPipeIsRefusedWithoutWaiting) {
     TRasterImage image;
     EXPECT_EQ(test::LoadOutcome([&] { image.LoadFromFile(fifo); }, fifo), "Cannot open file " + fifo);
 }
+#endif
+
+// Whether taking a file's read permission bits away keeps this process from reading it.
+bool ReadPermissionIsEnforced() {
+#ifdef _WIN32
+    return false; // Windows files can be made read-only, not unreadable
+#else
+    return geteuid() != 0; // root reads every file
+#endif
+}
 
 TEST(BitmapFile, CannotOpenWithoutReadAccess) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root reads every file";
+    if (!ReadPermissionIsEnforced())
+        GTEST_SKIP() << "read permission bits are not enforced for this process";
     const TTempDir dir;
     const std::string name = dir.Write("locked.bmp", BuildBitmap([] {
         TBitmapLayout s;

@@ -1,0 +1,49 @@
+#!/bin/sh
+# A private, throwaway Wine prefix for the Windows tests.
+#   wine-prefix.sh PREFIX start              make a new prefix and start its server
+#   wine-prefix.sh PREFIX run PROGRAM ARGS   run a Windows program in it (ctest's emulator)
+#   wine-prefix.sh PREFIX stop               end its server and delete it
+set -eu
+prefix=$1
+action=$2
+shift 2
+
+export WINEPREFIX="$prefix"
+export WINEDEBUG=-all              # also silences Debian's note about the missing 32-bit Wine
+export WINEDLLOVERRIDES="mscoree,mshtml=" # no offer to install .NET or a browser engine
+export WINEARCH=win64
+export LC_ALL=C.UTF-8              # Wine reads arguments and file names from the host as UTF-8
+unset DISPLAY WAYLAND_DISPLAY      # nothing here has a window; keep Wine off any display
+
+case "$action" in
+  start)
+    wineserver -k 2>/dev/null || true
+    rm -rf "$prefix"
+    mkdir -p "$prefix"
+    # The server and the helpers wineboot leaves running would hold on to ctest's output pipe,
+    # and ctest would wait for them; they write to a log file instead.
+    log="$prefix/start.log"
+    if ! {
+      wineserver --persistent      # kept up between the tests' programs, until stop
+      wineboot --init
+      # On a new prefix the first program that brings up cmd.exe can hang until its timeout;
+      # run it once here, before any test does.
+      wine cmd /c exit
+    } </dev/null >"$log" 2>&1; then
+      cat "$log"
+      exit 1
+    fi
+    ;;
+  run)
+    exec wine "$@"
+    ;;
+  stop)
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    rm -rf "$prefix"
+    ;;
+  *)
+    echo "usage: $0 PREFIX start|run PROGRAM [ARGS]|stop" >&2
+    exit 2
+    ;;
+esac

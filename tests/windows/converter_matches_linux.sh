@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Runs the Windows converter (under Wine) and the Linux build's converter with the same arguments,
+# each in its own copy of one folder of pictures, and fails on any difference: exit code, standard
+# output, standard error, or any file in the folder afterwards (so what a run writes, replaces,
+# leaves behind or refuses to touch is compared too).
+# usage: converter_matches_linux.sh LINUX_CONVERTER SAMPLES_FOLDER WINDOWS_COMMAND...
+set -uo pipefail
+linux=$1
+samples=$2
+shift 2
+windows=("$@")
+
+if [ ! -x "$linux" ]; then
+  echo "no Linux converter at $linux: build the default preset first"
+  exit 1
+fi
+
+# One run per line: the exit code the Linux build gives, then the converter's arguments as shell
+# words, relative to the folder.
+runs=(
+  '0 picture.bmp'
+  '0 -m mask.bmp -g -s c -p 2 -u picture.bmp'
+  '0 --style=vrml --mask mask.bmp picture.bmp'
+  '0 -p -5 picture.bmp'
+  '0 --pixels-per-line= picture.bmp'
+  '0 big.bmp'                                 # more than the writer's 1 MiB buffer
+  '0 -o out.txt big.bmp'
+  '0 -o out.wrl -s vrml -m mask.bmp picture.bmp'
+  '0 -o old.txt picture.bmp'                  # an existing output file is replaced
+  '0 -o picture.bmp picture.bmp'              # the output named as the picture
+  '0 café.bmp'
+  '0 -o résumé.txt -m маска.bmp café.bmp'
+  '1 absent-é.bmp'
+  '1 missing.bmp'
+  '1 empty.bmp'
+  '1 text.bmp'
+  '1 short.bmp'
+  '1 -m missing.bmp picture.bmp'
+  '0 -m empty.bmp picture.bmp'
+  '0 -m one-pixel.bmp picture.bmp'
+  '1 -o no-folder/x.txt picture.bmp'
+  '1 -o folder picture.bmp'
+  '2'
+  '2 -s pascal picture.bmp'
+  '2 --no-such-option picture.bmp'
+  '2 picture.bmp extra'
+  '0 --help'
+  '0 --version'
+)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The folder every run starts from.
+fixture=$work/fixture
+mkdir -p "$fixture/folder"
+cp "$samples/picture.bmp" "$samples/mask.bmp" "$fixture/"
+cp "$samples/picture.bmp" "$fixture/café.bmp"
+cp "$samples/mask.bmp" "$fixture/маска.bmp"
+: >"$fixture/empty.bmp"
+printf 'Fourteen bytes or more of plain text.' >"$fixture/text.bmp"
+printf 'BM\0' >"$fixture/short.bmp"
+printf old >"$fixture/old.txt"
+bitmap_header() { # WIDTH HEIGHT, 24 bits a pixel, rows a multiple of four bytes long
+  local width=$1 height=$2 row=$(( ($1 * 3 + 3) / 4 * 4 ))
+  local data=$((row * height))
+  le32() { local shift; for shift in 0 8 16 24; do printf "\\$(printf %03o $(($1 >> shift & 255)))"; done; }
+  printf 'BM'; le32 $((54 + data)); le32 0; le32 54
+  le32 40; le32 "$width"; le32 "$height"; printf '\x01\x00\x18\x00'; le32 0; le32 "$data"; le32 0; le32 0; le32 0; le32 0
+}
+{ bitmap_header 1 1; printf '\xff\xff\xff\x00'; } >"$fixture/one-pixel.bmp"
+{ bitmap_header 512 512; head -c $((512 * 512 * 3)) /dev/urandom; } >"$fixture/big.bmp"
+
+run_in() { # FOLDER ARGS... : runs the rest of the line in a fresh copy of the fixture
+  local folder=$1
+  shift
+  cp -r "$fixture" "$folder"
+  (cd "$folder" && "$@" >"$folder.out" 2>"$folder.err" </dev/null)
+  echo $? >"$folder.exit"
+}
+
+passed=0
+failed=0
+for line in "${runs[@]}"; do
+  eval "args=($line)"
+  expected=${args[0]}
+  args=("${args[@]:1}")
+  rm -rf "$work/linux" "$work/windows"
+  run_in "$work/linux" "$linux" "${args[@]}"
+  run_in "$work/windows" "${windows[@]}" "${args[@]}"
+  problems=""
+  for part in exit out err; do
+    cmp -s "$work/linux.$part" "$work/windows.$part" || problems+=" $part"
+  done
+  diff -r "$work/linux" "$work/windows" >/dev/null || problems+=" files"
+  # A broken fixture would fail alike on both sides; the Linux exit code shows it.
+  [ "$(cat "$work/linux.exit")" = "$expected" ] || problems+=" the Linux exit code (not $expected)"
+  if [ -z "$problems" ]; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "FAILED: vellomar-convert $line: differs in$problems"
+    for part in exit err; do
+      diff <(cat -A "$work/linux.$part") <(cat -A "$work/windows.$part") | head -5
+    done
+    cmp "$work/linux.out" "$work/windows.out" | head -2
+    diff -rq "$work/linux" "$work/windows" | head -5
+  fi
+done
+echo "$passed runs matched, $failed differed"
+[ "$failed" -eq 0 ]

@@ -254,9 +254,8 @@ bool MoveOver(const std::string& from, const std::string& to, bool durable) {
     if (!durable)
         return true;
     // The new name lives in the folder: flushing the folder makes the rename itself durable.
-    std::string folder = to.substr(0, to.find_last_of('/') + 1);
-    if (folder.empty())
-        folder = ".";
+    const std::size_t slash = to.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : to.substr(0, slash + 1);
     const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return true; // the file itself is on the disk; the folder cannot be opened to say more

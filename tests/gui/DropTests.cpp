@@ -91,8 +91,9 @@ TEST(FileDrop, FilesBecomeTheNamesAndAnythingElseIsRefused) {
         session.Show();
         Qt::DropAction done = Qt::IgnoreAction;
         EXPECT_EQ(Drop(*TargetWidget(f, c.target), c.urls, c.actions, &done), c.accepted);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_NE(done, Qt::MoveAction) << "a move would let the source delete the file";
+        }
         test::ExpectOnlyNamed(f, c.image, c.mask);
     }
 }

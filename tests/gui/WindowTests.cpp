@@ -294,9 +294,11 @@ TEST(LabeledEdits, EveryLabelFitsInsideTheWindowBesideItsNeighboursWhateverTheFo
             const QRect bounds = label->geometry();
             SCOPED_TRACE(label->text().toStdString());
             EXPECT_TRUE(f.rect().contains(bounds)) << "outside the window";
-            for (const QWidget* other : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                if (other != label)
+            for (const QWidget* other : f.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (other != label) {
                     EXPECT_FALSE(other->geometry().intersects(bounds)) << "over " << other->objectName().toStdString();
+                }
+            }
             const QString shown = QString(label->text()).remove(u'&');
             EXPECT_GE(bounds.width(), label->fontMetrics().horizontalAdvance(shown)) << "cut";
             EXPECT_GE(bounds.height(), label->fontMetrics().height()) << "cut";

@@ -95,10 +95,20 @@ std::optional<TFileIdentity> IdentityOf(const std::string& name) {
 }
 
 TFileKind KindOf(const std::string& name) {
-    const DWORD attributes = GetFileAttributesW(Wide(name).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return TFileKind::Missing;
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? TFileKind::Other : TFileKind::Regular;
+    // Asked of what the name opens, not of its attributes: devices such as NUL answer with the
+    // attributes of a plain file, and renaming a file over them fails only at the end.
+    const HANDLE h = CreateFileW(Wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TFileKind::Missing
+                                                                               : TFileKind::Other;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool regular = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
+                         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    CloseHandle(h);
+    return regular ? TFileKind::Regular : TFileKind::Other;
 }
 
 bool MayWrite(const std::string& name) { return _waccess(Wide(name).c_str(), 2) == 0; }

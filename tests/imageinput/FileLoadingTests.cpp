@@ -14,6 +14,7 @@
 
 #include "BitmapWriter.h"
 #include "LoadOutcome.h"
+#include "NullDevice.h"
 #include "vellomar/BitmapErrors.h"
 #include "vellomar/RasterImage.h"
 
@@ -44,7 +45,7 @@ TEST(BitmapFile, CannotOpenGivesTheNameAsGiven) {
     EXPECT_EQ(OpenFailure(""), "Cannot open file ");
     EXPECT_EQ(OpenFailure(dir.Path().string()), "Cannot open file " + dir.Path().string()); // a folder
     // Not a regular file: no length to check the header's sizes against.
-    EXPECT_EQ(OpenFailure("/dev/null"), "Cannot open file /dev/null");
+    EXPECT_EQ(OpenFailure(test::kNullDevice), std::string("Cannot open file ") + test::kNullDevice);
 }
 
 #ifndef _WIN32

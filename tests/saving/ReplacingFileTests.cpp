@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "BitmapWriter.h"
 #include "FolderListing.h"
+#include "NullDevice.h"
 #include "SmallDisk.h"
 #include "vellomar/ReplacingFile.h"
 
@@ -43,7 +45,9 @@ TEST_F(ReplacingFileTest, CommitReplacesTheTargetAndKeepsItsPermissionBits) {
         EXPECT_EQ(test::ReadFileBytes(target_), "new");
         EXPECT_EQ(test::FileNames(dir_.Path()), std::vector<std::string>{"out.txt"});
     }
+#ifndef _WIN32 // Windows files have no permission bits, only access rules inherited from the folder
     EXPECT_EQ(fs::status(target_).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
 }
 
 TEST_F(ReplacingFileTest, AnUncommittedFileLeavesNothingBehind) {
@@ -70,7 +74,10 @@ TEST_F(ReplacingFileTest, ANameAtTheLengthLimitGetsAHiddenFileToo) {
 TEST_F(ReplacingFileTest, ALinkStaysALinkAndItsFileIsReplaced) {
     Put(target_, "old");
     const fs::path link = dir_.Path() / "link.txt";
-    fs::create_symlink(target_, link);
+    std::error_code error;
+    fs::create_symlink(target_, link, error);
+    if (error) // Windows lets only privileged users make links
+        GTEST_SKIP() << "cannot make a link here: " << error.message();
     TReplacingFile file;
     ASSERT_TRUE(file.Open(link.string()));
     ASSERT_TRUE(WriteAll(file, "new"));
@@ -93,10 +100,10 @@ TEST_F(ReplacingFileTest, OpenFailsWithoutTouchingAnything) {
 
 TEST_F(ReplacingFileTest, ADeviceIsWrittenDirectly) {
     TReplacingFile file;
-    ASSERT_TRUE(file.Open("/dev/null"));
+    ASSERT_TRUE(file.Open(test::kNullDevice));
     ASSERT_TRUE(WriteAll(file, "gone"));
     EXPECT_TRUE(file.Commit(true)); // no disk behind a device to flush
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_FALSE(fs::is_regular_file(test::kNullDevice)) << "the device was replaced";
 }
 
 TEST(ReplacingFileOnAFullDisk, KeepsTheTargetAndLeavesNothingBehind) {

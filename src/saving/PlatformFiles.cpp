@@ -10,7 +10,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
-#include <windows.h>
+
+#include "vellomar/WideName.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,18 +50,10 @@ bool gHandlersInstalled = false;
 
 namespace {
 
-std::wstring Wide(const std::string& name) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), wide.data(), n);
-    return wide;
-}
-
 HANDLE HandleOf(std::FILE* file) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))); }
 
 int OpenDescriptor(const std::string& name, bool mustBeNew) {
-    return _wopen(Wide(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | (mustBeNew ? _O_EXCL : 0),
+    return _wopen(WideName(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | (mustBeNew ? _O_EXCL : 0),
                   _S_IREAD | _S_IWRITE);
 }
 
@@ -81,7 +74,7 @@ void OnExitSignal(int signal) {
 } // namespace
 
 std::optional<TFileIdentity> IdentityOf(const std::string& name) {
-    const HANDLE h = CreateFileW(Wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    const HANDLE h = CreateFileW(WideName(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return std::nullopt;
@@ -97,7 +90,7 @@ std::optional<TFileIdentity> IdentityOf(const std::string& name) {
 TFileKind KindOf(const std::string& name) {
     // Asked of what the name opens, not of its attributes: devices such as NUL answer with the
     // attributes of a plain file, and renaming a file over them fails only at the end.
-    const HANDLE h = CreateFileW(Wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    const HANDLE h = CreateFileW(WideName(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
@@ -111,7 +104,7 @@ TFileKind KindOf(const std::string& name) {
     return regular ? TFileKind::Regular : TFileKind::Other;
 }
 
-bool MayWrite(const std::string& name) { return _waccess(Wide(name).c_str(), 2) == 0; }
+bool MayWrite(const std::string& name) { return _waccess(WideName(name).c_str(), 2) == 0; }
 
 bool CopyPermissions(std::FILE*, const std::string&) {
     return true; // the new file inherits the folder's access rules
@@ -140,13 +133,13 @@ bool FlushToDisk(std::FILE* file) { return FlushFileBuffers(HandleOf(file)) != 0
 
 bool MoveOver(const std::string& from, const std::string& to, bool durable) {
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
-    return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), flags) != 0;
+    return MoveFileExW(WideName(from).c_str(), WideName(to).c_str(), flags) != 0;
 }
 
-bool RemoveFile(const std::string& name) { return _wunlink(Wide(name).c_str()) == 0; }
+bool RemoveFile(const std::string& name) { return _wunlink(WideName(name).c_str()) == 0; }
 
 void RemoveOnExitSignal(const std::string& name) {
-    const std::wstring wide = Wide(name);
+    const std::wstring wide = WideName(name);
     gArmed = 0;
     if (wide.size() >= kMaxArmedName)
         return;

@@ -197,5 +197,16 @@ TEST(BitmapFile, LargeFileCutShortIsRefused) {
                  EInvalidGraphic);
 }
 
+// Names are UTF-8 byte strings on every platform, whatever the program's code page on Windows.
+TEST(BitmapFile, ANameThatIsNotAsciiOpens) {
+    const TTempDir dir;
+    const std::filesystem::path file = dir.Path() / u8"café-маска.bmp";
+    test::WriteFileBytes(file, BuildBitmap(Uncompressed(3, 2, 24, false)));
+    const std::u8string name = file.u8string();
+    TRasterImage image;
+    image.LoadFromFile(std::string(name.begin(), name.end()));
+    EXPECT_EQ(image.Width(), 3);
+}
+
 } // namespace
 } // namespace vellomar

@@ -71,6 +71,19 @@ TEST_F(ReplacingFileTest, ANameAtTheLengthLimitGetsAHiddenFileToo) {
     EXPECT_EQ(test::ReadFileBytes(longTarget), "new");
 }
 
+// Names are UTF-8 byte strings on every platform, whatever the program's code page on Windows.
+TEST_F(ReplacingFileTest, ANameThatIsNotAsciiIsReplaced) {
+    const fs::path target = dir_.Path() / u8"résumé-маска.txt";
+    Put(target, "old");
+    const std::u8string name = target.u8string();
+    TReplacingFile file;
+    ASSERT_TRUE(file.Open(std::string(name.begin(), name.end())));
+    ASSERT_TRUE(WriteAll(file, "new"));
+    ASSERT_TRUE(file.Commit(false));
+    EXPECT_EQ(test::ReadFileBytes(target), "new");
+    EXPECT_EQ(test::FileNames(dir_.Path()).size(), 1u) << "nothing left beside it";
+}
+
 TEST_F(ReplacingFileTest, ALinkStaysALinkAndItsFileIsReplaced) {
     Put(target_, "old");
     const fs::path link = dir_.Path() / "link.txt";

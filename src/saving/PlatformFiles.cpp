@@ -9,7 +9,6 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
 
 #include "vellomar/WideName.h"
 #else
@@ -52,9 +51,21 @@ namespace {
 
 HANDLE HandleOf(std::FILE* file) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))); }
 
+// Others may delete the file while it is open, as on POSIX: the handler of an exit signal removes
+// the hidden file while the writing still holds it.
 int OpenDescriptor(const std::string& name, bool mustBeNew) {
-    return _wopen(WideName(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | (mustBeNew ? _O_EXCL : 0),
-                  _S_IREAD | _S_IWRITE);
+    const HANDLE h = CreateFileW(WideName(name).c_str(), GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 mustBeNew ? CREATE_NEW : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        errno = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? EEXIST : EACCES;
+        return -1;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+    if (fd < 0)
+        CloseHandle(h);
+    return fd;
 }
 
 std::FILE* StreamOf(int fd) {

@@ -12,6 +12,7 @@
 #include "FolderListing.h"
 #include "NullDevice.h"
 #include "SmallDisk.h"
+#include "vellomar/PlatformFiles.h"
 #include "vellomar/ReplacingFile.h"
 
 namespace vellomar {
@@ -60,6 +61,17 @@ TEST_F(ReplacingFileTest, AnUncommittedFileLeavesNothingBehind) {
     } // as when an exception leaves the conversion
     EXPECT_EQ(test::ReadFileBytes(target_), "old");
     EXPECT_EQ(test::FileNames(dir_.Path()), std::vector<std::string>{"out.txt"});
+}
+
+// What the handler of an exit signal relies on: the hidden file goes while the writing still holds
+// it open.
+TEST_F(ReplacingFileTest, TheHiddenFileCanBeRemovedWhileOpen) {
+    std::string name;
+    std::FILE* file = platform::CreateNewFile((dir_.Path() / ".out.txt.").string(), name);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(platform::RemoveFile(name));
+    std::fclose(file);
+    EXPECT_EQ(test::FileNames(dir_.Path()), std::vector<std::string>{});
 }
 
 TEST_F(ReplacingFileTest, ANameAtTheLengthLimitGetsAHiddenFileToo) {

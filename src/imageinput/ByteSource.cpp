@@ -10,6 +10,9 @@
 #include <cstring>
 
 #include "vellomar/BitmapErrors.h"
+#ifdef _WIN32
+#include "vellomar/WideName.h"
+#endif
 
 namespace vellomar::detail {
 
@@ -44,12 +47,15 @@ namespace {
 // Opens the name for reading only when it is a regular file; null otherwise. A pipe with no
 // writer would block a plain open forever, so the open does not wait, and the check is made on
 // what was opened. Folders, devices and pipes have no length to check the header's sizes against.
-std::FILE* OpenRegularFile(const std::string& fileName, struct stat& info) {
+std::FILE* OpenRegularFile(const std::string& fileName, std::uint64_t& size) {
 #ifdef _WIN32
-    if (stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    const std::wstring wide = platform::WideName(fileName);
+    struct _stat64 info {};
+    if (_wstat64(wide.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return nullptr;
-    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+    std::FILE* file = _wfopen(wide.c_str(), L"rb");
 #else
+    struct stat info {};
     // O_NONBLOCK changes nothing for reading a regular file.
     const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -58,19 +64,20 @@ std::FILE* OpenRegularFile(const std::string& fileName, struct stat& info) {
     if (file == nullptr)
         close(fd);
 #endif
+    if (file != nullptr)
+        size = static_cast<std::uint64_t>(info.st_size);
     return file;
 }
 
 } // namespace
 
 TFileSource::TFileSource(const std::string& fileName) {
-    struct stat info {};
-    file_.reset(OpenRegularFile(fileName, info));
+    std::uint64_t size = 0;
+    file_.reset(OpenRegularFile(fileName, size));
     if (!file_)
         throw EFOpenError(fileName);
     // Our own buffer does the chunking; a second one inside stdio would only copy.
     std::setvbuf(file_.get(), nullptr, _IONBF, 0);
-    const auto size = static_cast<std::uint64_t>(info.st_size);
     SetSize(size);
     buffer_.resize(static_cast<std::size_t>(std::clamp<std::uint64_t>(size, kMaxRequest, kChunk)));
     SetWindow(buffer_.data(), buffer_.data(), 0);

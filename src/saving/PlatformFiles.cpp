@@ -9,8 +9,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <sys/stat.h>
-#include <windows.h>
+
+#include "vellomar/WideName.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,19 +49,23 @@ bool gHandlersInstalled = false;
 
 namespace {
 
-std::wstring Wide(const std::string& name) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    if (n > 0)
-        MultiByteToWideChar(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), wide.data(), n);
-    return wide;
-}
-
 HANDLE HandleOf(std::FILE* file) { return reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file))); }
 
+// Others may delete the file while it is open, as on POSIX: the handler of an exit signal removes
+// the hidden file while the writing still holds it.
 int OpenDescriptor(const std::string& name, bool mustBeNew) {
-    return _wopen(Wide(name).c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | (mustBeNew ? _O_EXCL : 0),
-                  _S_IREAD | _S_IWRITE);
+    const HANDLE h = CreateFileW(WideName(name).c_str(), GENERIC_WRITE,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 mustBeNew ? CREATE_NEW : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        errno = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? EEXIST : EACCES;
+        return -1;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+    if (fd < 0)
+        CloseHandle(h);
+    return fd;
 }
 
 std::FILE* StreamOf(int fd) {
@@ -81,7 +85,7 @@ void OnExitSignal(int signal) {
 } // namespace
 
 std::optional<TFileIdentity> IdentityOf(const std::string& name) {
-    const HANDLE h = CreateFileW(Wide(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    const HANDLE h = CreateFileW(WideName(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return std::nullopt;
@@ -95,13 +99,23 @@ std::optional<TFileIdentity> IdentityOf(const std::string& name) {
 }
 
 TFileKind KindOf(const std::string& name) {
-    const DWORD attributes = GetFileAttributesW(Wide(name).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return TFileKind::Missing;
-    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? TFileKind::Other : TFileKind::Regular;
+    // Asked of what the name opens, not of its attributes: devices such as NUL answer with the
+    // attributes of a plain file, and renaming a file over them fails only at the end.
+    const HANDLE h = CreateFileW(WideName(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TFileKind::Missing
+                                                                               : TFileKind::Other;
+    }
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool regular = GetFileType(h) == FILE_TYPE_DISK && GetFileInformationByHandle(h, &info) &&
+                         (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    CloseHandle(h);
+    return regular ? TFileKind::Regular : TFileKind::Other;
 }
 
-bool MayWrite(const std::string& name) { return _waccess(Wide(name).c_str(), 2) == 0; }
+bool MayWrite(const std::string& name) { return _waccess(WideName(name).c_str(), 2) == 0; }
 
 bool CopyPermissions(std::FILE*, const std::string&) {
     return true; // the new file inherits the folder's access rules
@@ -130,13 +144,13 @@ bool FlushToDisk(std::FILE* file) { return FlushFileBuffers(HandleOf(file)) != 0
 
 bool MoveOver(const std::string& from, const std::string& to, bool durable) {
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
-    return MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), flags) != 0;
+    return MoveFileExW(WideName(from).c_str(), WideName(to).c_str(), flags) != 0;
 }
 
-bool RemoveFile(const std::string& name) { return _wunlink(Wide(name).c_str()) == 0; }
+bool RemoveFile(const std::string& name) { return _wunlink(WideName(name).c_str()) == 0; }
 
 void RemoveOnExitSignal(const std::string& name) {
-    const std::wstring wide = Wide(name);
+    const std::wstring wide = WideName(name);
     gArmed = 0;
     if (wide.size() >= kMaxArmedName)
         return;

@@ -14,6 +14,7 @@
 
 #include "BitmapWriter.h"
 #include "LoadOutcome.h"
+#include "NullDevice.h"
 #include "vellomar/BitmapErrors.h"
 #include "vellomar/RasterImage.h"
 
@@ -44,7 +45,7 @@ TEST(BitmapFile, CannotOpenGivesTheNameAsGiven) {
     EXPECT_EQ(OpenFailure(""), "Cannot open file ");
     EXPECT_EQ(OpenFailure(dir.Path().string()), "Cannot open file " + dir.Path().string()); // a folder
     // Not a regular file: no length to check the header's sizes against.
-    EXPECT_EQ(OpenFailure("/dev/null"), "Cannot open file /dev/null");
+    EXPECT_EQ(OpenFailure(test::kNullDevice), std::string("Cannot open file ") + test::kNullDevice);
 }
 
 #ifndef _WIN32
@@ -194,6 +195,17 @@ TEST(BitmapFile, LargeFileCutShortIsRefused) {
     const TBytes rle = BuildBitmap(RunLength(1000, 3000));
     EXPECT_THROW(image.LoadFromFile(dir.Write("cut-rle.bmp", test::Truncated(rle, rle.size() - 3000))),
                  EInvalidGraphic);
+}
+
+// Names are UTF-8 byte strings on every platform, whatever the program's code page on Windows.
+TEST(BitmapFile, ANameThatIsNotAsciiOpens) {
+    const TTempDir dir;
+    const std::filesystem::path file = dir.Path() / u8"café-маска.bmp";
+    test::WriteFileBytes(file, BuildBitmap(Uncompressed(3, 2, 24, false)));
+    const std::u8string name = file.u8string();
+    TRasterImage image;
+    image.LoadFromFile(std::string(name.begin(), name.end()));
+    EXPECT_EQ(image.Width(), 3);
 }
 
 } // namespace

@@ -139,8 +139,10 @@ TEST_F(LoadMaskTest, LoaderErrorsPassThroughWithoutAMessage) {
     } catch (const EInvalidGraphic& e) {
         EXPECT_EQ(e.Reason, lfBadPixelData);
     }
+#ifndef _WIN32
     const std::string fifo = dir.MakeFifo("pipe.bmp");
     EXPECT_EQ(test::LoadOutcome([&] { LoadMask(fifo, image, box); }, fifo), "Cannot open file " + fifo);
+#endif
     EXPECT_THAT(box.calls, IsEmpty());
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "BitmapWriter.h"
+#include "NullDevice.h"
 #include "SmallDisk.h"
 
 #include "vellomar/LineFileWriter.h"
@@ -118,7 +119,7 @@ TEST_F(LineFileWriterTest, OpenFailsForMissingFolderAndForAFolder) {
 
 TEST_F(LineFileWriterTest, ADeviceIsWrittenWithoutReservingCuttingOrFlushing) {
     TLineFileWriter writer;
-    ASSERT_TRUE(writer.Open("/dev/null"));
+    ASSERT_TRUE(writer.Open(test::kNullDevice));
     EXPECT_TRUE(writer.Reserve(1000));
     writer.WriteLine("gone");
     EXPECT_TRUE(writer.Close(true));

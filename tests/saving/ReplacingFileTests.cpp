@@ -3,13 +3,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "BitmapWriter.h"
 #include "FolderListing.h"
+#include "NullDevice.h"
 #include "SmallDisk.h"
+#include "vellomar/PlatformFiles.h"
 #include "vellomar/ReplacingFile.h"
 
 namespace vellomar {
@@ -43,7 +46,9 @@ TEST_F(ReplacingFileTest, CommitReplacesTheTargetAndKeepsItsPermissionBits) {
         EXPECT_EQ(test::ReadFileBytes(target_), "new");
         EXPECT_EQ(test::FileNames(dir_.Path()), std::vector<std::string>{"out.txt"});
     }
+#ifndef _WIN32 // Windows files have no permission bits, only access rules inherited from the folder
     EXPECT_EQ(fs::status(target_).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
 }
 
 TEST_F(ReplacingFileTest, AnUncommittedFileLeavesNothingBehind) {
@@ -58,6 +63,17 @@ TEST_F(ReplacingFileTest, AnUncommittedFileLeavesNothingBehind) {
     EXPECT_EQ(test::FileNames(dir_.Path()), std::vector<std::string>{"out.txt"});
 }
 
+// What the handler of an exit signal relies on: the hidden file goes while the writing still holds
+// it open.
+TEST_F(ReplacingFileTest, TheHiddenFileCanBeRemovedWhileOpen) {
+    std::string name;
+    std::FILE* file = platform::CreateNewFile((dir_.Path() / ".out.txt.").string(), name);
+    ASSERT_NE(file, nullptr);
+    EXPECT_TRUE(platform::RemoveFile(name));
+    std::fclose(file);
+    EXPECT_EQ(test::FileNames(dir_.Path()), std::vector<std::string>{});
+}
+
 TEST_F(ReplacingFileTest, ANameAtTheLengthLimitGetsAHiddenFileToo) {
     const fs::path longTarget = dir_.Path() / std::string(255, 'n');
     TReplacingFile file;
@@ -67,10 +83,26 @@ TEST_F(ReplacingFileTest, ANameAtTheLengthLimitGetsAHiddenFileToo) {
     EXPECT_EQ(test::ReadFileBytes(longTarget), "new");
 }
 
+// Names are UTF-8 byte strings on every platform, whatever the program's code page on Windows.
+TEST_F(ReplacingFileTest, ANameThatIsNotAsciiIsReplaced) {
+    const fs::path target = dir_.Path() / u8"résumé-маска.txt";
+    Put(target, "old");
+    const std::u8string name = target.u8string();
+    TReplacingFile file;
+    ASSERT_TRUE(file.Open(std::string(name.begin(), name.end())));
+    ASSERT_TRUE(WriteAll(file, "new"));
+    ASSERT_TRUE(file.Commit(false));
+    EXPECT_EQ(test::ReadFileBytes(target), "new");
+    EXPECT_EQ(test::FileNames(dir_.Path()).size(), 1u) << "nothing left beside it";
+}
+
 TEST_F(ReplacingFileTest, ALinkStaysALinkAndItsFileIsReplaced) {
     Put(target_, "old");
     const fs::path link = dir_.Path() / "link.txt";
-    fs::create_symlink(target_, link);
+    std::error_code error;
+    fs::create_symlink(target_, link, error);
+    if (error) // Windows lets only privileged users make links
+        GTEST_SKIP() << "cannot make a link here: " << error.message();
     TReplacingFile file;
     ASSERT_TRUE(file.Open(link.string()));
     ASSERT_TRUE(WriteAll(file, "new"));
@@ -93,10 +125,10 @@ TEST_F(ReplacingFileTest, OpenFailsWithoutTouchingAnything) {
 
 TEST_F(ReplacingFileTest, ADeviceIsWrittenDirectly) {
     TReplacingFile file;
-    ASSERT_TRUE(file.Open("/dev/null"));
+    ASSERT_TRUE(file.Open(test::kNullDevice));
     ASSERT_TRUE(WriteAll(file, "gone"));
     EXPECT_TRUE(file.Commit(true)); // no disk behind a device to flush
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_FALSE(fs::is_regular_file(test::kNullDevice)) << "the device was replaced";
 }
 
 TEST(ReplacingFileOnAFullDisk, KeepsTheTargetAndLeavesNothingBehind) {

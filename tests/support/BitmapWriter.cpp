@@ -165,12 +165,14 @@ TTempDir::~TTempDir() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+#ifndef _WIN32
 std::string TTempDir::MakeFifo(const std::string& name) const {
     const auto path = (path_ / name).string();
     if (mkfifo(path.c_str(), 0600) != 0)
         throw std::runtime_error("cannot make the named pipe " + path);
     return path;
 }
+#endif
 
 std::string TTempDir::Write(const std::string& name, std::span<const std::uint8_t> bytes) const {
     const auto path = path_ / name;

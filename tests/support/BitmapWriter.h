@@ -84,8 +84,11 @@ public:
     const std::filesystem::path& Path() const noexcept { return path_; }
     // Writes bytes to a file of that name in the folder; returns its full name.
     std::string Write(const std::string& name, std::span<const std::uint8_t> bytes) const;
+#ifndef _WIN32
     // Makes a named pipe of that name in the folder, with no writer; returns its full name.
+    // (Windows has no named pipes in its folders.)
     std::string MakeFifo(const std::string& name) const;
+#endif
 
 private:
     std::filesystem::path path_;

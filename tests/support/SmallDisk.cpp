@@ -1,7 +1,9 @@
 #include "SmallDisk.h"
 
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -9,6 +11,10 @@
 namespace vellomar::test {
 
 TSmallDisk::TSmallDisk(std::size_t kib) {
+#ifdef _WIN32
+    (void)kib;
+    reason_ = "a small tmpfs needs Linux";
+#else
     if (geteuid() != 0) {
         reason_ = "mounting a small tmpfs needs root";
         return;
@@ -19,11 +25,14 @@ TSmallDisk::TSmallDisk(std::size_t kib) {
         return;
     }
     mounted_ = true;
+#endif
 }
 
 TSmallDisk::~TSmallDisk() {
+#ifndef _WIN32
     if (mounted_)
         umount2(Path().c_str(), MNT_DETACH);
+#endif
 }
 
 } // namespace vellomar::test

@@ -9,7 +9,8 @@
 namespace vellomar::test {
 
 // A file system of a few KiB that fills up at once: a tmpfs mounted on a temporary folder, which
-// only root may do (CI runs as root). Where it cannot be mounted, Reason says why; tests skip then.
+// only root may do (CI runs as root), and only on Linux. Where it cannot be mounted, Reason says
+// why; tests skip then.
 class TSmallDisk {
 public:
     explicit TSmallDisk(std::size_t kib);

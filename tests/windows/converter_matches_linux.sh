@@ -16,7 +16,7 @@ if [ ! -x "$linux" ]; then
 fi
 
 # One run per line: the exit code the Linux build gives, then the converter's arguments as shell
-# words, relative to the folder.
+# words, relative to the folder; after " | ", a text its standard error must hold.
 runs=(
   '0 picture.bmp'
   '0 -m mask.bmp -g -s c -p 2 -u picture.bmp'
@@ -27,7 +27,16 @@ runs=(
   '0 -o out.txt big.bmp'
   '0 -o out.wrl -s vrml -m mask.bmp picture.bmp'
   '0 -o old.txt picture.bmp'                  # an existing output file is replaced
-  '0 -o picture.bmp picture.bmp'              # the output named as the picture
+  '0 --fsync -o old.txt picture.bmp'
+  '0 -o vieux-été.txt café.bmp'               # replaced under a name that is not ASCII
+  '0 -o - picture.bmp'
+  '0 -s x3dv picture.bmp'
+  '0 --style x3d -m mask.bmp -g picture.bmp'
+  '0 --pad -s c -m mask.bmp picture.bmp'
+  '1 -o picture.bmp picture.bmp | Output file is the input image'
+  '1 -o mask.bmp -m mask.bmp picture.bmp | Output file is the mask'
+  '1 -o café.bmp café.bmp | Output file is the input image'
+  '1 -o маска.bmp -m маска.bmp café.bmp | Output file is the mask'
   '0 café.bmp'
   '0 -o résumé.txt -m маска.bmp café.bmp'
   '1 absent-é.bmp'
@@ -41,6 +50,7 @@ runs=(
   '1 -o no-folder/x.txt picture.bmp'
   '1 -o folder picture.bmp'
   '2'
+  '2 -o "" picture.bmp | the file name is empty'
   '2 -s pascal picture.bmp'
   '2 --no-such-option picture.bmp'
   '2 picture.bmp extra'
@@ -61,6 +71,7 @@ cp "$samples/mask.bmp" "$fixture/маска.bmp"
 printf 'Fourteen bytes or more of plain text.' >"$fixture/text.bmp"
 printf 'BM\0' >"$fixture/short.bmp"
 printf old >"$fixture/old.txt"
+printf old >"$fixture/vieux-été.txt"
 bitmap_header() { # WIDTH HEIGHT, 24 bits a pixel, rows a multiple of four bytes long
   local width=$1 height=$2 row=$(( ($1 * 3 + 3) / 4 * 4 ))
   local data=$((row * height))
@@ -82,7 +93,9 @@ run_in() { # FOLDER ARGS... : runs the rest of the line in a fresh copy of the f
 passed=0
 failed=0
 for line in "${runs[@]}"; do
-  eval "args=($line)"
+  message=""
+  [[ $line == *" | "* ]] && message=${line#* | }
+  eval "args=(${line%% | *})"
   expected=${args[0]}
   args=("${args[@]:1}")
   rm -rf "$work/linux" "$work/windows"
@@ -93,8 +106,11 @@ for line in "${runs[@]}"; do
     cmp -s "$work/linux.$part" "$work/windows.$part" || problems+=" $part"
   done
   diff -r "$work/linux" "$work/windows" >/dev/null || problems+=" files"
+  # The converter's hidden files start with a dot; the fixture has none.
+  [ -z "$(find "$work/windows" -name '.*' -print -quit)" ] || problems+=" (a hidden file was left)"
   # A broken fixture would fail alike on both sides; the Linux exit code shows it.
   [ "$(cat "$work/linux.exit")" = "$expected" ] || problems+=" the Linux exit code (not $expected)"
+  [ -z "$message" ] || grep -qF -- "$message" "$work/linux.err" || problems+=" the Linux message (no \"$message\")"
   if [ -z "$problems" ]; then
     passed=$((passed + 1))
   else

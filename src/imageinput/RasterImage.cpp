@@ -3,8 +3,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "BitmapDecoder.h"
 #include "ByteSource.h"
+#include "PictureDecoder.h"
 
 namespace vellomar {
 
@@ -25,12 +25,12 @@ TRasterImage::TRasterImage(std::int32_t width, std::int32_t height) {
 // Both decode into a new picture first, so a failure leaves this one as it was.
 void TRasterImage::LoadFromFile(const std::string& fileName) {
     detail::TFileSource source(fileName);
-    *this = detail::DecodeBitmap(source, std::numeric_limits<std::uint64_t>::max());
+    *this = detail::DecodePicture(source, std::numeric_limits<std::uint64_t>::max(), detail::TPictureUse::puPicture);
 }
 
 void TRasterImage::LoadFromMemory(std::span<const std::uint8_t> data, std::uint64_t maxPixels) {
     detail::TMemorySource source(data);
-    *this = detail::DecodeBitmap(source, maxPixels);
+    *this = detail::DecodePicture(source, maxPixels, detail::TPictureUse::puPicture);
 }
 
 } // namespace vellomar

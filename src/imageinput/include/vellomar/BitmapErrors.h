@@ -24,4 +24,11 @@ public:
     EInvalidGraphic() : Exception("Bitmap image is not valid") {}
 };
 
+// A picture in a format that is recognised but whose kind this loader does not turn into RGB,
+// said in the message.
+class EUnsupportedGraphic : public Exception {
+public:
+    explicit EUnsupportedGraphic(const std::string& message) : Exception(message) {}
+};
+
 } // namespace vellomar

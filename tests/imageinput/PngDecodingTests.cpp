@@ -1,0 +1,218 @@
+// PNG pictures: every colour type and bit depth, plain and interlaced, what is left out of the
+// colours, and damaged files.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "PngWriter.h"
+#include "TestImages.h"
+#include "vellomar/BitmapErrors.h"
+#include "vellomar/RasterImage.h"
+
+namespace vellomar {
+namespace {
+
+using test::BuildPng;
+using test::PixelRows;
+using test::PngChunk;
+using test::TBytes;
+using test::TPngColourType;
+using test::TPngLayout;
+using test::TPngPixel;
+using TRows = std::vector<std::vector<TRGB>>;
+
+TRasterImage Load(const TBytes& bytes) {
+    TRasterImage image;
+    image.LoadFromMemory(bytes);
+    return image;
+}
+
+// Samples that reach both ends of the range and, at 16 bits, low bytes on both sides of 0x80,
+// so rounding instead of taking the high byte shows.
+std::uint16_t Sample(std::uint32_t x, std::uint32_t y, std::uint32_t channel, int depth, std::uint32_t limit) {
+    const std::uint32_t h = (x * 7919u + y * 104729u + channel * 1299709u + 17u) * 2654435761u;
+    const std::uint32_t v = (h >> 8) % limit;
+    const std::uint32_t max = (1u << depth) - 1;
+    return static_cast<std::uint16_t>(x == 0 ? 0 : x == 1 ? std::min(max, limit - 1) : v);
+}
+
+std::vector<TRGB> TestPalette(std::size_t n) {
+    std::vector<TRGB> palette;
+    for (std::size_t i = 0; i < n; ++i)
+        palette.push_back({static_cast<std::uint8_t>(i * 7 + 1), static_cast<std::uint8_t>(255 - i),
+                           static_cast<std::uint8_t>(i * 13 + 100)});
+    return palette;
+}
+
+TPngLayout Picture(TPngColourType type, std::uint8_t depth, std::uint32_t width, std::uint32_t height) {
+    TPngLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.colourType = type;
+    layout.bitDepth = depth;
+    std::uint32_t limit = 1u << depth;
+    if (type == test::kPngPalette) {
+        layout.palette = TestPalette(depth == 8 ? 200 : limit);
+        limit = static_cast<std::uint32_t>(layout.palette.size());
+    }
+    layout.rows.assign(height, std::vector<TPngPixel>(width));
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x)
+            for (std::uint32_t c = 0; c < 4; ++c)
+                layout.rows[y][x][c] = Sample(x, y, c, depth, limit);
+    return layout;
+}
+
+// The colours the rules give: palette entries, grey widened to 8 bits and copied to red, green
+// and blue, 16-bit samples narrowed to their high byte, alpha left out.
+TRows Expected(const TPngLayout& layout) {
+    const auto eight = [&](std::uint16_t v) {
+        if (layout.bitDepth == 16)
+            return static_cast<std::uint8_t>(v >> 8);
+        return static_cast<std::uint8_t>(v * 255u / ((1u << layout.bitDepth) - 1));
+    };
+    TRows rows;
+    for (const auto& row : layout.rows) {
+        rows.emplace_back();
+        for (const TPngPixel& p : row) {
+            switch (layout.colourType) {
+            case test::kPngPalette: rows.back().push_back(layout.palette.at(p[0])); break;
+            case test::kPngGrey:
+            case test::kPngGreyAlpha: rows.back().push_back({eight(p[0]), eight(p[0]), eight(p[0])}); break;
+            case test::kPngRgb:
+            case test::kPngRgba: rows.back().push_back({eight(p[0]), eight(p[1]), eight(p[2])}); break;
+            }
+        }
+    }
+    return rows;
+}
+
+struct TFormatCase {
+    TPngColourType type;
+    std::uint8_t depth;
+};
+
+constexpr TFormatCase kEveryFormat[] = {
+    {test::kPngGrey, 1},      {test::kPngGrey, 2},      {test::kPngGrey, 4},      {test::kPngGrey, 8},
+    {test::kPngGrey, 16},     {test::kPngRgb, 8},       {test::kPngRgb, 16},      {test::kPngPalette, 1},
+    {test::kPngPalette, 2},   {test::kPngPalette, 4},   {test::kPngPalette, 8},   {test::kPngGreyAlpha, 8},
+    {test::kPngGreyAlpha, 16}, {test::kPngRgba, 8},     {test::kPngRgba, 16},
+};
+
+// 11 x 9 fills every Adam7 pass and ends rows inside a byte; 1 x 1 and 3 x 2 leave passes empty.
+TEST(Png, EveryColourTypeAndDepthPlainAndInterlaced) {
+    struct TSize {
+        std::uint32_t width, height;
+    };
+    for (const TFormatCase& f : kEveryFormat)
+        for (const TSize size : {TSize{11, 9}, TSize{1, 1}, TSize{3, 2}})
+            for (const bool interlaced : {false, true}) {
+                TPngLayout layout = Picture(f.type, f.depth, size.width, size.height);
+                layout.interlaced = interlaced;
+                SCOPED_TRACE(testing::Message() << "colour type " << int{f.type} << ", depth " << int{f.depth} << ", "
+                                                << size.width << " x " << size.height << (interlaced ? ", interlaced" : ""));
+                const TRasterImage image = Load(BuildPng(layout));
+                EXPECT_EQ(PixelRows(image), Expected(layout));
+            }
+}
+
+TEST(Png, GammaProfileAndTransparencyDoNotChangeTheColours) {
+    const TBytes gamma = PngChunk("gAMA", TBytes{0, 0, 0x58, 0xCA}); // 0.22727: would darken
+    const TBytes chromaticities = PngChunk("cHRM", TBytes(32, 0x10));
+    TBytes profile{'p', 0, 0};
+    const TBytes compressed = test::StoredZlib(TBytes(200, 0x42));
+    profile.insert(profile.end(), compressed.begin(), compressed.end());
+    const TBytes iccp = PngChunk("iCCP", profile);
+
+    struct Case {
+        const char* name;
+        TPngLayout layout;
+    };
+    std::vector<Case> cases = {
+        {"rgb", Picture(test::kPngRgb, 8, 5, 3)},
+        {"palette", Picture(test::kPngPalette, 4, 5, 3)},
+        {"grey", Picture(test::kPngGrey, 8, 5, 3)},
+    };
+    cases[0].layout.transparency = TBytes{0, 0, 0, 0, 0, 0}; // black is transparent
+    cases[1].layout.transparency = TBytes{0, 0, 0, 128};     // entries 0 to 2 clear, 3 half
+    cases[2].layout.transparency = TBytes{0, 0};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.layout.chunksBeforeData = {gamma, chromaticities, iccp};
+        EXPECT_EQ(PixelRows(Load(BuildPng(c.layout))), Expected(c.layout));
+    }
+}
+
+enum class TFailure { kRead, kInvalid };
+
+struct TBadCase {
+    std::string name;
+    TBytes bytes;
+    TFailure failure;
+};
+
+TBytes Cut(const TBytes& bytes, std::size_t n) {
+    return TBytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+std::vector<TBadCase> BadFiles() {
+    TPngLayout palette = Picture(test::kPngPalette, 8, 6, 4);
+    const TBytes good = BuildPng(palette);
+    const std::size_t plte = test::FindPngChunk(good, "PLTE");
+    const std::size_t idat = test::FindPngChunk(good, "IDAT");
+    const auto with = [&](auto change) {
+        TPngLayout layout = palette;
+        change(layout);
+        return BuildPng(layout);
+    };
+    const auto flipped = [&](std::size_t at, std::uint8_t bits) {
+        TBytes bytes = good;
+        bytes.at(at) ^= bits;
+        return bytes;
+    };
+    // IDAT holding a complete zlib stream of only the first row.
+    TBytes oneRow = good;
+    {
+        TBytes scanline(1 + 6, 1);
+        scanline[0] = 0;
+        TBytes chunk = PngChunk("IDAT", test::StoredZlib(scanline));
+        const std::size_t iend = test::FindPngChunk(good, "IEND");
+        oneRow.erase(oneRow.begin() + static_cast<std::ptrdiff_t>(idat), oneRow.begin() + static_cast<std::ptrdiff_t>(iend));
+        oneRow.insert(oneRow.begin() + static_cast<std::ptrdiff_t>(idat), chunk.begin(), chunk.end());
+    }
+    return {
+        {"signature only", Cut(good, 8), TFailure::kRead},
+        {"ends inside the header chunk", Cut(good, 20), TFailure::kRead},
+        {"ends inside the palette", Cut(good, plte + 20), TFailure::kRead},
+        {"ends before the pixel data", Cut(good, idat), TFailure::kRead},
+        {"ends inside the pixel data", Cut(good, idat + 40), TFailure::kInvalid},
+        {"too few rows of pixel data", oneRow, TFailure::kInvalid},
+        {"header checksum wrong", flipped(20, 0x01), TFailure::kInvalid},
+        {"pixel data checksum wrong", flipped(idat + 30, 0x01), TFailure::kInvalid},
+        {"reserved deflate block type", flipped(idat + 10, 0x06), TFailure::kInvalid},
+        {"width 0", with([](TPngLayout& l) { l.width = 0; l.rows.assign(4, {}); }), TFailure::kInvalid},
+        {"no such bit depth for colour", with([](TPngLayout& l) { l.colourType = test::kPngRgb; l.bitDepth = 4; }),
+         TFailure::kInvalid},
+        {"palette picture without palette", with([](TPngLayout& l) { l.palette.clear(); }), TFailure::kInvalid},
+        {"first chunk not the header", [&] {
+             TBytes bytes = good;
+             bytes[12] = 'X';
+             return bytes;
+         }(), TFailure::kInvalid},
+    };
+}
+
+TEST(Png, DamagedFilesGiveOneCleanError) {
+    for (const TBadCase& c : BadFiles()) {
+        SCOPED_TRACE(c.name);
+        if (c.failure == TFailure::kRead)
+            EXPECT_THROW(Load(c.bytes), EReadError);
+        else
+            EXPECT_THROW(Load(c.bytes), EInvalidGraphic);
+    }
+}
+
+} // namespace
+} // namespace vellomar

@@ -19,6 +19,7 @@ constexpr int kDecodeFlags = TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
 
 constexpr std::uint8_t kMarker = 0xFF;
 constexpr std::uint8_t kStartOfScan = 0xDA;
+constexpr std::uint8_t kFirstSegmentMarker = 0xC0; // those below are reserved
 
 // True when the data ends inside the segments before the first scan: a file cut short in its
 // headers rather than one whose headers are wrong.
@@ -30,12 +31,12 @@ bool EndsBeforeFirstScan(const std::vector<std::uint8_t>& data) {
         if (data[at] != kMarker)
             return false;
         const std::uint8_t marker = data[at + 1];
-        if (marker == kStartOfScan)
-            return false;
         if (marker == kMarker) { // fill byte
             ++at;
             continue;
         }
+        if (marker == kStartOfScan || marker < kFirstSegmentMarker)
+            return false;
         at += 2 + (std::size_t{data[at + 2]} << 8 | data[at + 3]);
     }
 }
@@ -64,16 +65,16 @@ TJpegReader::TJpegReader(TByteSource& source) {
         throw std::bad_alloc();
     int subsampling = 0;
     int colourSpace = 0;
+    // Data that ends at once can pass the header step with no size.
     if (tjDecompressHeader3(handle_, data_.data(), static_cast<unsigned long>(data_.size()), &width_, &height_,
-                            &subsampling, &colourSpace) != 0) {
+                            &subsampling, &colourSpace) != 0 ||
+        width_ <= 0 || height_ <= 0) {
         if (EndsBeforeFirstScan(data_))
             throw EReadError();
         throw EInvalidGraphic();
     }
     if (colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK)
         throw EUnsupportedGraphic("CMYK JPEG images are not supported");
-    if (width_ <= 0 || height_ <= 0)
-        throw EInvalidGraphic();
 }
 
 TJpegReader::~TJpegReader() {

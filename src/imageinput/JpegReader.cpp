@@ -60,13 +60,13 @@ TJpegReader::TJpegReader(TByteSource& source) {
     }
     data_.resize(filled);
 
-    handle_ = tjInitDecompress();
-    if (handle_ == nullptr)
+    handle_.reset(tjInitDecompress());
+    if (!handle_)
         throw std::bad_alloc();
     int subsampling = 0;
     int colourSpace = 0;
     // Data that ends at once can pass the header step with no size.
-    if (tjDecompressHeader3(handle_, data_.data(), static_cast<unsigned long>(data_.size()), &width_, &height_,
+    if (tjDecompressHeader3(handle_.get(), data_.data(), static_cast<unsigned long>(data_.size()), &width_, &height_,
                             &subsampling, &colourSpace) != 0 ||
         width_ <= 0 || height_ <= 0) {
         if (EndsBeforeFirstScan(data_))
@@ -77,14 +77,13 @@ TJpegReader::TJpegReader(TByteSource& source) {
         throw EUnsupportedGraphic("CMYK JPEG images are not supported");
 }
 
-TJpegReader::~TJpegReader() {
-    if (handle_ != nullptr)
-        tjDestroy(handle_);
+void TJpegReader::THandleDestroy::operator()(void* handle) const noexcept {
+    tjDestroy(handle);
 }
 
 TRasterImage TJpegReader::Colours() {
     TRasterImage image(width_, height_);
-    if (tjDecompress2(handle_, data_.data(), static_cast<unsigned long>(data_.size()), image.Row(0), width_,
+    if (tjDecompress2(handle_.get(), data_.data(), static_cast<unsigned long>(data_.size()), image.Row(0), width_,
                       static_cast<int>(image.RowBytes()), height_, TJPF_RGB, kDecodeFlags) != 0)
         throw EInvalidGraphic();
     return image;

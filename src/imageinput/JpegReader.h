@@ -5,6 +5,7 @@
 // decoded. The library decodes from memory, so the whole file is held while it is loaded.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ByteSource.h"
@@ -18,9 +19,6 @@ public:
     // Throws EReadError when the data ends before the first scan, EInvalidGraphic when the headers
     // are wrong, EUnsupportedGraphic for four-component (CMYK or YCCK) pictures.
     explicit TJpegReader(TByteSource& source);
-    ~TJpegReader();
-    TJpegReader(const TJpegReader&) = delete;
-    TJpegReader& operator=(const TJpegReader&) = delete;
 
     std::int32_t Width() const noexcept { return width_; }
     std::int32_t Height() const noexcept { return height_; }
@@ -30,7 +28,11 @@ public:
     TRasterImage Colours();
 
 private:
-    void* handle_ = nullptr;
+    struct THandleDestroy {
+        void operator()(void* handle) const noexcept;
+    };
+
+    std::unique_ptr<void, THandleDestroy> handle_;
     std::vector<std::uint8_t> data_;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;

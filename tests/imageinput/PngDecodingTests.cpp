@@ -18,7 +18,6 @@ using test::BuildPng;
 using test::PixelRows;
 using test::PngChunk;
 using test::TBytes;
-using test::TPngColourType;
 using test::TPngLayout;
 using test::TPngPixel;
 using TRows = std::vector<std::vector<TRGB>>;
@@ -27,42 +26,6 @@ TRasterImage Load(const TBytes& bytes) {
     TRasterImage image;
     image.LoadFromMemory(bytes);
     return image;
-}
-
-// Samples that reach both ends of the range and, at 16 bits, low bytes on both sides of 0x80,
-// so rounding instead of taking the high byte shows.
-std::uint16_t Sample(std::uint32_t x, std::uint32_t y, std::uint32_t channel, int depth, std::uint32_t limit) {
-    const std::uint32_t h = (x * 7919u + y * 104729u + channel * 1299709u + 17u) * 2654435761u;
-    const std::uint32_t v = (h >> 8) % limit;
-    const std::uint32_t max = (1u << depth) - 1;
-    return static_cast<std::uint16_t>(x == 0 ? 0 : x == 1 ? std::min(max, limit - 1) : v);
-}
-
-std::vector<TRGB> TestPalette(std::size_t n) {
-    std::vector<TRGB> palette;
-    for (std::size_t i = 0; i < n; ++i)
-        palette.push_back({static_cast<std::uint8_t>(i * 7 + 1), static_cast<std::uint8_t>(255 - i),
-                           static_cast<std::uint8_t>(i * 13 + 100)});
-    return palette;
-}
-
-TPngLayout Picture(TPngColourType type, std::uint8_t depth, std::uint32_t width, std::uint32_t height) {
-    TPngLayout layout;
-    layout.width = width;
-    layout.height = height;
-    layout.colourType = type;
-    layout.bitDepth = depth;
-    std::uint32_t limit = 1u << depth;
-    if (type == test::kPngPalette) {
-        layout.palette = TestPalette(depth == 8 ? 200 : limit);
-        limit = static_cast<std::uint32_t>(layout.palette.size());
-    }
-    layout.rows.assign(height, std::vector<TPngPixel>(width));
-    for (std::uint32_t y = 0; y < height; ++y)
-        for (std::uint32_t x = 0; x < width; ++x)
-            for (std::uint32_t c = 0; c < 4; ++c)
-                layout.rows[y][x][c] = Sample(x, y, c, depth, limit);
-    return layout;
 }
 
 // The colours the rules give: palette entries, grey widened to 8 bits and copied to red, green
@@ -89,27 +52,15 @@ TRows Expected(const TPngLayout& layout) {
     return rows;
 }
 
-struct TFormatCase {
-    TPngColourType type;
-    std::uint8_t depth;
-};
-
-constexpr TFormatCase kEveryFormat[] = {
-    {test::kPngGrey, 1},      {test::kPngGrey, 2},      {test::kPngGrey, 4},      {test::kPngGrey, 8},
-    {test::kPngGrey, 16},     {test::kPngRgb, 8},       {test::kPngRgb, 16},      {test::kPngPalette, 1},
-    {test::kPngPalette, 2},   {test::kPngPalette, 4},   {test::kPngPalette, 8},   {test::kPngGreyAlpha, 8},
-    {test::kPngGreyAlpha, 16}, {test::kPngRgba, 8},     {test::kPngRgba, 16},
-};
-
 // 11 x 9 fills every Adam7 pass and ends rows inside a byte; 1 x 1 and 3 x 2 leave passes empty.
 TEST(Png, EveryColourTypeAndDepthPlainAndInterlaced) {
     struct TSize {
         std::uint32_t width, height;
     };
-    for (const TFormatCase& f : kEveryFormat)
+    for (const test::TPngFormat& f : test::kEveryPngFormat)
         for (const TSize size : {TSize{11, 9}, TSize{1, 1}, TSize{3, 2}})
             for (const bool interlaced : {false, true}) {
-                TPngLayout layout = Picture(f.type, f.depth, size.width, size.height);
+                TPngLayout layout = test::SamplePng(f.type, f.depth, size.width, size.height);
                 layout.interlaced = interlaced;
                 SCOPED_TRACE(testing::Message() << "colour type " << int{f.type} << ", depth " << int{f.depth} << ", "
                                                 << size.width << " x " << size.height << (interlaced ? ", interlaced" : ""));
@@ -131,9 +82,9 @@ TEST(Png, GammaProfileAndTransparencyDoNotChangeTheColours) {
         TPngLayout layout;
     };
     std::vector<Case> cases = {
-        {"rgb", Picture(test::kPngRgb, 8, 5, 3)},
-        {"palette", Picture(test::kPngPalette, 4, 5, 3)},
-        {"grey", Picture(test::kPngGrey, 8, 5, 3)},
+        {"rgb", test::SamplePng(test::kPngRgb, 8, 5, 3)},
+        {"palette", test::SamplePng(test::kPngPalette, 4, 5, 3)},
+        {"grey", test::SamplePng(test::kPngGrey, 8, 5, 3)},
     };
     cases[0].layout.transparency = TBytes{0, 0, 0, 0, 0, 0}; // black is transparent
     cases[1].layout.transparency = TBytes{0, 0, 0, 128};     // entries 0 to 2 clear, 3 half
@@ -158,7 +109,7 @@ TBytes Cut(const TBytes& bytes, std::size_t n) {
 }
 
 std::vector<TBadCase> BadFiles() {
-    TPngLayout palette = Picture(test::kPngPalette, 8, 6, 4);
+    TPngLayout palette = test::SamplePng(test::kPngPalette, 8, 6, 4);
     const TBytes good = BuildPng(palette);
     const std::size_t plte = test::FindPngChunk(good, "PLTE");
     const std::size_t idat = test::FindPngChunk(good, "IDAT");

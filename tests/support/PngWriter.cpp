@@ -80,7 +80,35 @@ void AppendScanlines(TBytes& out, const TPngLayout& layout, std::uint32_t x0, st
     }
 }
 
+std::uint16_t Sample(std::uint32_t x, std::uint32_t y, std::uint32_t channel, std::uint32_t limit) {
+    if (x < 2)
+        return static_cast<std::uint16_t>(x == 0 ? 0 : limit - 1);
+    const std::uint32_t h = (x * 7919u + y * 104729u + channel * 1299709u + 17u) * 2654435761u;
+    return static_cast<std::uint16_t>((h >> 8) % limit);
+}
+
 } // namespace
+
+TPngLayout SamplePng(TPngColourType type, std::uint8_t depth, std::uint32_t width, std::uint32_t height) {
+    TPngLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.colourType = type;
+    layout.bitDepth = depth;
+    std::uint32_t limit = 1u << depth;
+    if (type == kPngPalette) {
+        limit = depth == 8 ? 200 : limit;
+        for (std::uint32_t i = 0; i < limit; ++i)
+            layout.palette.push_back({static_cast<std::uint8_t>(i * 7 + 1), static_cast<std::uint8_t>(255 - i),
+                                      static_cast<std::uint8_t>(i * 13 + 100)});
+    }
+    layout.rows.assign(height, std::vector<TPngPixel>(width));
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x)
+            for (std::uint32_t c = 0; c < 4; ++c)
+                layout.rows[y][x][c] = Sample(x, y, c, limit);
+    return layout;
+}
 
 int PngChannels(TPngColourType type) {
     switch (type) {

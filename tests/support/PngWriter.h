@@ -37,6 +37,24 @@ struct TPngLayout {
     std::vector<std::vector<TPngPixel>> rows; // top row first; width x height of them
 };
 
+struct TPngFormat {
+    TPngColourType type;
+    std::uint8_t depth;
+};
+
+// Every colour type with every bit depth it allows.
+inline constexpr TPngFormat kEveryPngFormat[] = {
+    {kPngGrey, 1},      {kPngGrey, 2},      {kPngGrey, 4},    {kPngGrey, 8},     {kPngGrey, 16},
+    {kPngRgb, 8},       {kPngRgb, 16},      {kPngPalette, 1}, {kPngPalette, 2},  {kPngPalette, 4},
+    {kPngPalette, 8},   {kPngGreyAlpha, 8}, {kPngGreyAlpha, 16}, {kPngRgba, 8}, {kPngRgba, 16},
+};
+
+// A plain picture of that format with known samples: column 0 all zero, column 1 all at their
+// maximum, the rest scattered over the range (at 16 bits with low bytes on both sides of 0x80,
+// so rounding instead of taking the high byte shows). Palette pictures get a palette of 2 to the
+// depth entries, 200 at depth 8, no two alike.
+TPngLayout SamplePng(TPngColourType type, std::uint8_t depth, std::uint32_t width, std::uint32_t height);
+
 // The whole file: signature, IHDR, the extra chunks, PLTE, tRNS, one IDAT, IEND.
 TBytes BuildPng(const TPngLayout& layout);
 

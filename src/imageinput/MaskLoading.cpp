@@ -1,5 +1,9 @@
 #include "vellomar/MaskLoading.h"
 
+#include <limits>
+
+#include "ByteSource.h"
+#include "PictureDecoder.h"
 #include "vellomar/Messages.h"
 
 namespace vellomar {
@@ -9,8 +13,8 @@ bool MaskWanted(const std::string& maskFileName, bool useMask) noexcept {
 }
 
 std::optional<TRasterImage> LoadMask(const std::string& maskFileName, const TRasterImage& image, IMessageBox& box) {
-    TRasterImage mask;
-    mask.LoadFromFile(maskFileName);
+    detail::TFileSource source(maskFileName);
+    TRasterImage mask = detail::DecodePicture(source, std::numeric_limits<std::uint64_t>::max(), detail::TPictureUse::puMask);
     if (mask.Empty()) {
         box.MessageBox(kCannotLoadMask, kErrorCaption, MB_OK + MB_ICONERROR);
         return std::nullopt;

@@ -1,26 +1,21 @@
-// Arbitrary bytes into the in-memory loader. The loader's own errors are expected answers;
-// any other exception, a crash or a sanitizer report is a finding.
+// Arbitrary bytes into the in-memory loader, with the application's own limits and nothing more.
+// The loader's own errors are expected answers; any other exception (running out of memory
+// included), a crash, a sanitizer report or a memory blow-up is a finding.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 
-#include "vellomar/Exception.h"
+#include "vellomar/BitmapErrors.h"
 #include "vellomar/RasterImage.h"
-
-namespace {
-
-// 512 x 512: larger pictures only cost allocation and filling time per run (a cap of 1 << 22
-// ran ten times slower) and reach no other code; every size check still runs.
-constexpr std::uint64_t kMaxPixels = std::uint64_t{1} << 18;
-
-} // namespace
+#include "vellomar/SizeLimit.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     vellomar::TRasterImage image;
     try {
-        image.LoadFromMemory(std::span<const std::uint8_t>(data, size), kMaxPixels);
-    } catch (const vellomar::Exception&) {
+        image.LoadFromMemory(std::span<const std::uint8_t>(data, size));
+    } catch (const vellomar::ELoadError&) {
         return 0;
     }
     if (image.Empty()) {
@@ -28,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    if (image.Width() <= 0 || image.Height() <= 0 ||
-        static_cast<std::uint64_t>(image.Width()) * static_cast<std::uint64_t>(image.Height()) > kMaxPixels)
+    // Memory is bounded: by the limit, or by the file, which holds at least one bit per pixel.
+    const auto pixels = static_cast<std::uint64_t>(image.Width()) * static_cast<std::uint64_t>(image.Height());
+    if (image.Width() <= 0 || image.Height() <= 0 || pixels > std::max(vellomar::kMaxPixelsNotInFile, 8 * std::uint64_t{size}))
         std::abort();
     // Reading the corners proves the whole grid is there.
     volatile std::uint8_t sink = image.PixelColor(0, 0).Red;

@@ -4,7 +4,6 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
-#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -76,7 +75,7 @@ int Convert(const TArguments& args) {
     TRasterImage image;
     image.LoadFromFile(args.image);
     if (image.Empty()) {
-        messages.MessageBox(kCannotLoadBitmap, kErrorCaption, MB_OK | MB_ICONERROR);
+        messages.MessageBox(kCannotLoadBitmap, kErrorCaption, kErrorFlags);
         return kExitFailure;
     }
     std::optional<TRasterImage> mask;
@@ -93,7 +92,7 @@ int Convert(const TArguments& args) {
         std::error_code ec;
         created = !std::filesystem::exists(args.output, ec);
         if (!writer.Open(args.output)) {
-            messages.MessageBox(kCannotCreateOutput, kErrorCaption, MB_OK | MB_ICONERROR);
+            messages.MessageBox(kCannotCreateOutput, kErrorCaption, kErrorFlags);
             return kExitFailure;
         }
     } else {
@@ -106,7 +105,7 @@ int Convert(const TArguments& args) {
     } catch (const TWriteFailed&) {
     }
     if (!writer.Close()) {
-        messages.MessageBox(kCannotWriteOutput, kErrorCaption, MB_OK | MB_ICONERROR);
+        messages.MessageBox(kCannotWriteOutput, kErrorCaption, kErrorFlags);
         if (toFile && created) {
             std::error_code ec;
             std::filesystem::remove(args.output, ec);
@@ -161,12 +160,8 @@ int main(int argc, char** argv) {
 
     try {
         return Convert(args);
-    } catch (const vellomar::Exception& e) {
-        std::cerr << vellomar::ErrorDisplayText(e.Message) << '\n';
-    } catch (const std::bad_alloc&) {
-        std::cerr << "Out of memory.\n";
-    } catch (const std::exception& e) {
-        std::cerr << vellomar::ErrorDisplayText(e.what()) << '\n';
+    } catch (...) {
+        std::cerr << vellomar::ErrorDisplayText(vellomar::FailureMessage(std::current_exception())) << '\n';
     }
     return kExitFailure;
 }

@@ -7,9 +7,10 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <new>
 
 #include "vellomar/BitmapErrors.h"
+#include "vellomar/CheckedSize.h"
+#include "vellomar/SizeLimit.h"
 
 namespace vellomar::detail {
 namespace {
@@ -32,7 +33,8 @@ std::uint32_t U32(const std::uint8_t* p) noexcept {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-struct THeader {
+// The information header's fields this loader uses.
+struct TInfoHeader {
     std::uint32_t size = 0;
     std::int32_t width = 0;
     std::int32_t height = 0; // as stored: negative means top-down
@@ -45,21 +47,21 @@ struct THeader {
 
 // Reads the information header and leaves the source just after it. A file that ends inside it
 // raises EReadError, like one that ends inside the colour table.
-THeader ReadInfoHeader(TByteSource& source) {
+TInfoHeader ReadInfoHeader(TByteSource& source) {
     std::array<std::uint8_t, kHeaderPrefix> h{};
     if (!source.Read(h.data(), 4))
-        throw EReadError();
-    THeader header;
+        throw EReadError(lfTruncatedHeader);
+    TInfoHeader header;
     header.size = U32(h.data());
     if (header.size != kCoreHeaderSize && header.size < kInfoHeaderSize)
-        throw EInvalidGraphic();
+        throw EInvalidGraphic(lfBadHeader);
     if (header.size - 4 > source.Remaining())
-        throw EReadError();
+        throw EReadError(lfTruncatedHeader);
     const std::size_t prefix = std::min<std::size_t>(header.size, kHeaderPrefix);
     if (!source.Read(h.data() + 4, prefix - 4))
-        throw EReadError();
+        throw EReadError(lfTruncatedHeader);
     if (source.Skip(header.size - prefix) != header.size - prefix)
-        throw EReadError();
+        throw EReadError(lfTruncatedHeader);
 
     if (header.size == kCoreHeaderSize) {
         // Unsigned 16-bit sizes: always bottom-up, never compressed.
@@ -104,11 +106,11 @@ public:
         if (mask == 0)
             return;
         if (pixelBits < 32 && (mask >> pixelBits) != 0)
-            throw EInvalidGraphic();
+            throw EInvalidGraphic(lfBadColourMasks);
         shift_ = std::countr_zero(mask);
         const std::uint32_t field = mask >> shift_;
         if ((field & (field + 1)) != 0)
-            throw EInvalidGraphic();
+            throw EInvalidGraphic(lfBadColourMasks);
         bits_ = std::popcount(field);
         if (bits_ >= 8)
             return;
@@ -200,48 +202,46 @@ private:
     const std::array<TChannel, 3>& channels_;
 };
 
-// Where the picture's rows go: file row r is picture row r when stored top-down.
-struct TGeometry {
+// What the headers say: everything the pixel step needs.
+struct TBitmapHeader {
     std::int32_t width = 0;
-    std::int32_t height = 0;
+    std::int32_t height = 0; // always positive; topDown gives the row order
     bool topDown = false;
+    int bitsPerPixel = 0;
+    std::uint32_t compression = kUncompressed;
+    std::array<TChannel, 3> channels; // red, green, blue of 16- and 32-bit pixels
+    TPalette palette{};               // for 1, 4 and 8 bits per pixel
 
+    bool RunLength() const noexcept { return compression == kRle8 || compression == kRle4; }
+
+    // File row r is picture row r when stored top-down.
     std::int32_t PictureRow(std::int64_t fileRow) const noexcept {
         return static_cast<std::int32_t>(topDown ? fileRow : height - 1 - fileRow);
     }
 };
 
-TRasterImage AllocatePicture(const TGeometry& g) {
-    // Beyond what the address space can hold: the same failure as any other lack of memory.
-    const std::uint64_t bytes = 3 * static_cast<std::uint64_t>(g.width) * static_cast<std::uint64_t>(g.height);
-    if (bytes > static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max()))
-        throw std::bad_alloc();
-    return TRasterImage(g.width, g.height);
-}
-
 // Uncompressed and bit-field pixels. The data must hold every pixel; the last row's padding
 // may be missing. Checked before the picture is allocated, so a short file never makes a big
 // picture.
-TRasterImage DecodeUncompressed(TByteSource& source, const TGeometry& g, int bpp, const TRowConverter& convert) {
-    const std::uint64_t rowBits = static_cast<std::uint64_t>(g.width) * static_cast<std::uint64_t>(bpp);
+TRasterImage DecodeUncompressed(TByteSource& source, const TBitmapHeader& h, const TRowConverter& convert) {
+    const int bpp = h.bitsPerPixel;
+    const std::uint64_t rowBits = static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(bpp);
     const std::uint64_t rowBytes = (rowBits + 7) / 8;
     const std::uint64_t stride = (rowBits + 31) / 32 * 4;
-    const std::uint64_t available = source.Remaining();
-    const auto rowsBefore = static_cast<std::uint64_t>(g.height) - 1;
-    if (rowBytes > available || (rowsBefore != 0 && stride > (available - rowBytes) / rowsBefore))
-        throw EInvalidGraphic();
+    if (!(TCheckedSize(stride) * (static_cast<std::uint64_t>(h.height) - 1) + rowBytes).AtMost(source.Remaining()))
+        throw EInvalidGraphic(lfTruncatedPixels);
 
-    TRasterImage image = AllocatePicture(g);
+    TRasterImage image(h.width, h.height);
     const std::size_t unit = bpp >= 8 ? static_cast<std::size_t>(bpp / 8) : 1;
     const std::size_t pixelsPerUnit = bpp >= 8 ? 1 : static_cast<std::size_t>(8 / bpp);
-    const auto width = static_cast<std::size_t>(g.width);
-    for (std::int64_t r = 0; r < g.height; ++r) {
-        std::uint8_t* dst = image.Row(g.PictureRow(r));
+    const auto width = static_cast<std::size_t>(h.width);
+    for (std::int64_t r = 0; r < h.height; ++r) {
+        std::uint8_t* dst = image.Row(h.PictureRow(r));
         std::size_t x = 0;
         while (x < width) {
             // Enough data was there at the start; a file cut short since then ends here.
             if (source.Ensure(unit) < unit)
-                throw EInvalidGraphic();
+                throw EInvalidGraphic(lfTruncatedPixels);
             const std::size_t units = source.Buffered() / unit;
             const std::size_t count = std::min(width - x, units * pixelsPerUnit);
             convert(source.Data(), count, dst + 3 * x);
@@ -256,13 +256,15 @@ TRasterImage DecodeUncompressed(TByteSource& source, const TGeometry& g, int bpp
 // Run-length encoded pixels, 8 or 4 bits each. Pixels the data never sets keep colour-table
 // entry 0; runs, literal runs and deltas that go past the right edge are cut there, and rows past
 // the last one end the decoding. Data that ends before the end-of-bitmap code and before the last
-// row is finished is cut short: EInvalidGraphic. Both row orders are decoded.
-TRasterImage DecodeRunLength(TByteSource& source, const TGeometry& g, bool fourBit, const TPalette& palette) {
-    TRasterImage image = AllocatePicture(g);
+// row is finished is refused. Both row orders are decoded.
+TRasterImage DecodeRunLength(TByteSource& source, const TBitmapHeader& h) {
+    const bool fourBit = h.compression == kRle4;
+    const TPalette& palette = h.palette;
+    TRasterImage image(h.width, h.height);
     if (palette[0] != TRGB{}) {
-        for (std::int32_t x = 0; x < g.width; ++x)
+        for (std::int32_t x = 0; x < h.width; ++x)
             image.SetPixelColor(x, 0, palette[0]);
-        for (std::int32_t y = 1; y < g.height; ++y)
+        for (std::int32_t y = 1; y < h.height; ++y)
             std::memcpy(image.Row(y), image.Row(0), image.RowBytes());
     }
 
@@ -270,16 +272,16 @@ TRasterImage DecodeRunLength(TByteSource& source, const TGeometry& g, bool fourB
     std::int64_t r = 0; // file row
     // Writes n pixels of index(i) at the cursor, dropping those past the right edge.
     auto put = [&](std::size_t n, auto index) {
-        const auto inside = static_cast<std::size_t>(std::min(static_cast<std::int64_t>(n), g.width - x));
-        std::uint8_t* dst = image.Row(g.PictureRow(r)) + 3 * x;
+        const auto inside = static_cast<std::size_t>(std::min(static_cast<std::int64_t>(n), h.width - x));
+        std::uint8_t* dst = image.Row(h.PictureRow(r)) + 3 * x;
         for (std::size_t i = 0; i < inside; ++i, dst += 3)
             Put(dst, palette[static_cast<std::size_t>(index(i))]);
         x += static_cast<std::int64_t>(inside);
     };
 
-    while (r < g.height) {
+    while (r < h.height) {
         if (source.Ensure(2) < 2)
-            throw EInvalidGraphic();
+            throw EInvalidGraphic(lfBadPixelData);
         const std::uint8_t count = source.Data()[0];
         const std::uint8_t code = source.Data()[1];
         source.Consume(2);
@@ -302,15 +304,15 @@ TRasterImage DecodeRunLength(TByteSource& source, const TGeometry& g, bool fourB
         case 2: { // delta: right and towards the top of the picture
             std::uint8_t d[2];
             if (!source.Read(d, 2))
-                throw EInvalidGraphic();
-            x = std::min<std::int64_t>(x + d[0], g.width);
+                throw EInvalidGraphic(lfBadPixelData);
+            x = std::min<std::int64_t>(x + d[0], h.width);
             r += d[1];
             break;
         }
         default: { // literal run, padded to an even byte count
             const std::size_t bytes = fourBit ? (code + 1u) / 2 : code;
             if (source.Ensure(bytes + 1) < bytes)
-                throw EInvalidGraphic();
+                throw EInvalidGraphic(lfBadPixelData);
             const std::uint8_t* lit = source.Data();
             if (fourBit)
                 put(code, [&](std::size_t i) { return (i & 1) ? lit[i >> 1] & 0x0F : lit[i >> 1] >> 4; });
@@ -324,67 +326,97 @@ TRasterImage DecodeRunLength(TByteSource& source, const TGeometry& g, bool fourB
     return image;
 }
 
+TRasterImage DecodeBitmapPixels(TByteSource& source, const TBitmapHeader& h) {
+    CheckSizeLimit(static_cast<std::uint32_t>(h.width), static_cast<std::uint32_t>(h.height), !h.RunLength());
+    if (h.RunLength())
+        return DecodeRunLength(source, h);
+
+    using K = TRowConverter::TKind;
+    K kind = K::kBgr24;
+    switch (h.bitsPerPixel) {
+    case 1: kind = K::kIndexed1; break;
+    case 4: kind = K::kIndexed4; break;
+    case 8: kind = K::kIndexed8; break;
+    case 16: kind = K::kFields16; break;
+    case 24: kind = K::kBgr24; break;
+    case 32: kind = h.compression == kBitFields ? K::kFields32 : K::kBgrx32; break;
+    }
+    return DecodeUncompressed(source, h, TRowConverter(kind, h.palette, h.channels));
+}
+
+class TBitmapDecoder final : public TPictureDecoder {
+public:
+    TBitmapDecoder(TByteSource& source, const TBitmapHeader& header)
+        : TPictureDecoder(header.width, header.height), source_(source), header_(header) {}
+
+    TRasterImage DecodePixels() override { return DecodeBitmapPixels(source_, header_); }
+
+private:
+    TByteSource& source_;
+    TBitmapHeader header_;
+};
+
 } // namespace
 
-TRasterImage DecodeBitmap(TByteSource& source, std::uint64_t maxPixels) {
-    if (source.Size() == 0)
-        return TRasterImage();
-
+std::unique_ptr<TPictureDecoder> ReadBitmapHeader(TByteSource& source) {
     std::array<std::uint8_t, 14> fileHeader{};
     if (!source.Read(fileHeader.data(), fileHeader.size()))
-        throw EReadError();
+        throw EReadError(lfTruncatedHeader);
     if (fileHeader[0] != 'B' || fileHeader[1] != 'M')
-        throw EInvalidGraphic();
+        throw EInvalidGraphic(lfBadSignature);
     const std::uint32_t pixelOffset = U32(&fileHeader[10]);
 
-    const THeader header = ReadInfoHeader(source);
-    const int bpp = header.bitsPerPixel;
-    if (header.planes != 1)
-        throw EInvalidGraphic();
+    const TInfoHeader info = ReadInfoHeader(source);
+    const int bpp = info.bitsPerPixel;
+    if (info.planes != 1)
+        throw EInvalidGraphic(lfBadHeader);
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
-        throw EInvalidGraphic();
-    if (!ValidCompression(header.compression, header.bitsPerPixel))
-        throw EInvalidGraphic();
+        throw EInvalidGraphic(lfUnsupportedLayout);
+    if (!ValidCompression(info.compression, info.bitsPerPixel))
+        throw EInvalidGraphic(lfUnsupportedLayout);
     // Width or height 0 holds no picture; it is refused rather than loaded as Empty.
-    if (header.width <= 0 || header.height == 0 || header.height == std::numeric_limits<std::int32_t>::min())
-        throw EInvalidGraphic();
-    const TGeometry geometry{header.width, header.height < 0 ? -header.height : header.height, header.height < 0};
-    if (static_cast<std::uint64_t>(geometry.width) * static_cast<std::uint64_t>(geometry.height) > maxPixels)
-        throw EInvalidGraphic();
+    if (info.width <= 0 || info.height == 0 || info.height == std::numeric_limits<std::int32_t>::min())
+        throw EInvalidGraphic(lfBadHeader);
 
-    std::array<TChannel, 3> channels;
-    if (header.compression == kBitFields) {
-        std::array<std::uint32_t, 3> masks = header.masks;
-        if (header.size < kHeaderWithMasks) {
+    TBitmapHeader h;
+    h.width = info.width;
+    h.height = info.height < 0 ? -info.height : info.height;
+    h.topDown = info.height < 0;
+    h.bitsPerPixel = bpp;
+    h.compression = info.compression;
+
+    if (info.compression == kBitFields) {
+        std::array<std::uint32_t, 3> masks = info.masks;
+        if (info.size < kHeaderWithMasks) {
             std::array<std::uint8_t, 12> m{};
             if (!source.Read(m.data(), m.size()))
-                throw EReadError();
+                throw EReadError(lfTruncatedHeader);
             masks = {U32(&m[0]), U32(&m[4]), U32(&m[8])};
         }
         for (std::size_t i = 0; i < 3; ++i)
-            channels[i] = TChannel(masks[i], bpp);
+            h.channels[i] = TChannel(masks[i], bpp);
     } else if (bpp == 16) {
-        channels = {TChannel(0x7C00, 16), TChannel(0x03E0, 16), TChannel(0x001F, 16)};
+        h.channels = {TChannel(0x7C00, 16), TChannel(0x03E0, 16), TChannel(0x001F, 16)};
     }
 
-    // The colour table: read for indexed pixels, otherwise only stepped over.
-    TPalette palette{};
-    const std::uint64_t entrySize = header.size == kCoreHeaderSize ? 3 : 4;
-    std::uint64_t tableBytes = entrySize * header.colorsUsed;
+    // The colour table: read for indexed pixels, otherwise only stepped over. At most 4 * 2^32
+    // bytes, so no product here can overflow.
+    const std::uint64_t entrySize = info.size == kCoreHeaderSize ? 3 : 4;
+    std::uint64_t tableBytes = entrySize * info.colorsUsed;
     if (bpp <= 8) {
-        const std::uint64_t entries = header.colorsUsed != 0 ? header.colorsUsed : std::uint64_t{1} << bpp;
+        const std::uint64_t entries = info.colorsUsed != 0 ? info.colorsUsed : std::uint64_t{1} << bpp;
         tableBytes = entrySize * entries;
         if (tableBytes > source.Remaining())
-            throw EReadError();
-        const auto kept = static_cast<std::size_t>(std::min<std::uint64_t>(entries, palette.size()));
+            throw EReadError(lfTruncatedHeader);
+        const auto kept = static_cast<std::size_t>(std::min<std::uint64_t>(entries, h.palette.size()));
         for (std::size_t i = 0; i < kept; ++i) {
             std::array<std::uint8_t, 4> e{};
             if (!source.Read(e.data(), static_cast<std::size_t>(entrySize)))
-                throw EReadError();
-            palette[i] = TRGB{e[2], e[1], e[0]};
+                throw EReadError(lfTruncatedHeader);
+            h.palette[i] = TRGB{e[2], e[1], e[0]};
         }
         if (source.Skip(tableBytes - kept * entrySize) != tableBytes - kept * entrySize)
-            throw EReadError();
+            throw EReadError(lfTruncatedHeader);
         tableBytes = 0;
     }
 
@@ -393,21 +425,7 @@ TRasterImage DecodeBitmap(TByteSource& source, std::uint64_t maxPixels) {
         source.Skip(pixelOffset - source.Position());
     else
         source.Skip(tableBytes);
-
-    if (header.compression == kRle8 || header.compression == kRle4)
-        return DecodeRunLength(source, geometry, header.compression == kRle4, palette);
-
-    using K = TRowConverter::TKind;
-    K kind = K::kBgr24;
-    switch (bpp) {
-    case 1: kind = K::kIndexed1; break;
-    case 4: kind = K::kIndexed4; break;
-    case 8: kind = K::kIndexed8; break;
-    case 16: kind = K::kFields16; break;
-    case 24: kind = K::kBgr24; break;
-    case 32: kind = header.compression == kBitFields ? K::kFields32 : K::kBgrx32; break;
-    }
-    return DecodeUncompressed(source, geometry, bpp, TRowConverter(kind, palette, channels));
+    return std::make_unique<TBitmapDecoder>(source, h);
 }
 
 } // namespace vellomar::detail

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <cstdint>
+#include <memory>
 
 #include "ByteSource.h"
-#include "vellomar/RasterImage.h"
+#include "PictureDecoder.h"
 
 namespace vellomar::detail {
 
-// Decodes the Windows bitmap file held by source, from its first byte. Empty data gives an
-// Empty picture. maxPixels caps Width * Height. Throws EReadError, EInvalidGraphic, or
-// std::bad_alloc when the picture does not fit in memory.
-TRasterImage DecodeBitmap(TByteSource& source, std::uint64_t maxPixels);
+// The header step of a Windows bitmap file held by source from its first byte: reads and checks
+// the file and information headers, the colour masks and the colour table, and leaves source at
+// the first byte of the pixel data. Throws EReadError or EInvalidGraphic.
+std::unique_ptr<TPictureDecoder> ReadBitmapHeader(TByteSource& source);
 
 } // namespace vellomar::detail

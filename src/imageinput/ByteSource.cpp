@@ -1,6 +1,10 @@
 #include "ByteSource.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -35,11 +39,34 @@ TMemorySource::TMemorySource(std::span<const std::uint8_t> data) {
     SetWindow(data.data(), data.data() + data.size(), data.size());
 }
 
-TFileSource::TFileSource(const std::string& fileName) : file_(std::fopen(fileName.c_str(), "rb")) {
-    // A folder opens on some systems and fails only when read; pipes and devices have no length
-    // to check sizes against. Neither is a file this loader can read.
+namespace {
+
+// Opens the name for reading only when it is a regular file; null otherwise. A pipe with no
+// writer would block a plain open forever, so the open does not wait, and the check is made on
+// what was opened. Folders, devices and pipes have no length to check the header's sizes against.
+std::FILE* OpenRegularFile(const std::string& fileName, struct stat& info) {
+#ifdef _WIN32
+    if (stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return nullptr;
+    std::FILE* file = std::fopen(fileName.c_str(), "rb");
+#else
+    // O_NONBLOCK changes nothing for reading a regular file.
+    const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(fd, "rb") : nullptr;
+    if (file == nullptr)
+        close(fd);
+#endif
+    return file;
+}
+
+} // namespace
+
+TFileSource::TFileSource(const std::string& fileName) {
     struct stat info {};
-    if (!file_ || fstat(fileno(file_.get()), &info) != 0 || !S_ISREG(info.st_mode))
+    file_.reset(OpenRegularFile(fileName, info));
+    if (!file_)
         throw EFOpenError(fileName);
     // Our own buffer does the chunking; a second one inside stdio would only copy.
     std::setvbuf(file_.get(), nullptr, _IONBF, 0);
@@ -64,7 +91,7 @@ std::size_t TFileSource::Refill(std::size_t n) {
         fileOffset += got;
         if (got == 0) {
             if (std::ferror(file_.get()))
-                throw EReadError();
+                throw EReadError(lfReadFailed);
             break; // shorter than measured: it shrank while open; callers see the end of data
         }
         if (filled >= n)

@@ -79,7 +79,8 @@ class TFileSource final : public TByteSource {
 public:
     static constexpr std::size_t kChunk = std::size_t{1} << 20;
 
-    // Throws EFOpenError when the name is not a regular file that can be opened for reading.
+    // Throws EFOpenError, without waiting, when the name is not a regular file that can be opened
+    // for reading.
     explicit TFileSource(const std::string& fileName);
 
 private:

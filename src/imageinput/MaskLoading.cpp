@@ -1,6 +1,6 @@
 #include "vellomar/MaskLoading.h"
 
-#include <limits>
+#include <memory>
 
 #include "ByteSource.h"
 #include "PictureDecoder.h"
@@ -12,18 +12,20 @@ bool MaskWanted(const std::string& maskFileName, bool useMask) noexcept {
     return !maskFileName.empty() && useMask;
 }
 
+// The mask's declared size is compared before its pixels are decoded, so a mask of another size
+// costs nothing, however large it claims to be.
 std::optional<TRasterImage> LoadMask(const std::string& maskFileName, const TRasterImage& image, IMessageBox& box) {
     detail::TFileSource source(maskFileName);
-    TRasterImage mask = detail::DecodePicture(source, std::numeric_limits<std::uint64_t>::max(), detail::TPictureUse::puMask);
-    if (mask.Empty()) {
-        box.MessageBox(kCannotLoadMask, kErrorCaption, MB_OK + MB_ICONERROR);
+    const std::unique_ptr<detail::TPictureDecoder> decoder = detail::ReadPictureHeader(source);
+    if (!decoder) {
+        box.MessageBox(kCannotLoadMask, kErrorCaption, kErrorFlags);
         return std::nullopt;
     }
-    if (mask.Width() != image.Width() || mask.Height() != image.Height()) {
-        box.MessageBox(kMaskSizeDiffers, kErrorCaption, MB_OK + MB_ICONERROR);
+    if (decoder->Width() != image.Width() || decoder->Height() != image.Height()) {
+        box.MessageBox(kMaskSizeDiffers, kErrorCaption, kErrorFlags);
         return std::nullopt;
     }
-    return mask;
+    return decoder->DecodeMaskPixels();
 }
 
 } // namespace vellomar

@@ -1,22 +1,22 @@
 #include "PictureDecoder.h"
 
 #include "BitmapDecoder.h"
-#include "vellomar/BitmapErrors.h"
 
-// The one place that knows the formats: their signatures and their readers. Built without
+// The one place that knows the formats: their signatures and their header steps. Built without
 // VELLOMAR_WITH_PNG_JPEG, PNG and JPEG files are not recognised, so they fail as unknown data.
 #if VELLOMAR_WITH_PNG_JPEG
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
-#include "JpegReader.h"
-#include "PngReader.h"
+#include "JpegDecoder.h"
+#include "PngDecoder.h"
 #endif
 
 namespace vellomar::detail {
-namespace {
 
 #if VELLOMAR_WITH_PNG_JPEG
+namespace {
 
 constexpr std::array<std::uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 // Start of image, then the first segment's marker.
@@ -28,31 +28,25 @@ bool StartsWith(TByteSource& source, const std::array<std::uint8_t, N>& signatur
     return source.Ensure(N) >= N && std::equal(signature.begin(), signature.end(), source.Data());
 }
 
-template <class TReader>
-void CheckSize(const TReader& reader, std::uint64_t maxPixels) {
-    if (static_cast<std::uint64_t>(reader.Width()) * static_cast<std::uint64_t>(reader.Height()) > maxPixels)
-        throw EInvalidGraphic();
-}
-
+} // namespace
 #endif
 
-} // namespace
-
-TRasterImage DecodePicture(TByteSource& source, std::uint64_t maxPixels, [[maybe_unused]] TPictureUse use) {
+std::unique_ptr<TPictureDecoder> ReadPictureHeader(TByteSource& source) {
+    if (source.Size() == 0)
+        return nullptr;
 #if VELLOMAR_WITH_PNG_JPEG
-    if (StartsWith(source, kPngSignature)) {
-        TPngReader reader(source);
-        CheckSize(reader, maxPixels);
-        return use == TPictureUse::puMask && reader.HasAlpha() ? reader.Alpha() : reader.Colours();
-    }
-    if (StartsWith(source, kJpegSignature)) {
-        TJpegReader reader(source);
-        CheckSize(reader, maxPixels);
-        return reader.Colours();
-    }
+    if (StartsWith(source, kPngSignature))
+        return ReadPngHeader(source);
+    if (StartsWith(source, kJpegSignature))
+        return ReadJpegHeader(source);
 #endif
     // Anything else is read as a bitmap, whose errors then describe it.
-    return DecodeBitmap(source, maxPixels);
+    return ReadBitmapHeader(source);
+}
+
+TRasterImage DecodePicture(TByteSource& source) {
+    const std::unique_ptr<TPictureDecoder> decoder = ReadPictureHeader(source);
+    return decoder ? decoder->DecodePixels() : TRasterImage();
 }
 
 } // namespace vellomar::detail

@@ -1,18 +1,46 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "ByteSource.h"
 #include "vellomar/RasterImage.h"
 
 namespace vellomar::detail {
 
-// What a loaded picture is used for. A mask with its own alpha gives that alpha as grey, whose
-// brightness is the alpha again; any other picture gives its colours.
-enum class TPictureUse { puPicture, puMask };
+// A picture whose headers have been read and checked and whose pixels are not decoded yet.
+// Loading takes these two steps so that a caller can judge the declared size before anything
+// large is allocated: the mask is compared with the picture this way.
+class TPictureDecoder {
+public:
+    TPictureDecoder(const TPictureDecoder&) = delete;
+    TPictureDecoder& operator=(const TPictureDecoder&) = delete;
+    virtual ~TPictureDecoder() = default;
 
-// Decodes the picture file held by source, from its first byte, in whichever format its first
-// bytes name. Empty data gives an Empty picture. maxPixels caps Width * Height.
-TRasterImage DecodePicture(TByteSource& source, std::uint64_t maxPixels, TPictureUse use);
+    // The size the headers declare, both above 0.
+    std::int32_t Width() const noexcept { return width_; }
+    std::int32_t Height() const noexcept { return height_; }
+
+    // The pixel step: checks the size limit (SizeLimit.h), then allocates the picture and fills it
+    // from the data that follows the headers. Call it once.
+    virtual TRasterImage DecodePixels() = 0;
+    // The pixel step for a mask, in place of DecodePixels. A picture with an alpha of its own gives
+    // that alpha as a grey picture, whose brightness is the alpha again; others their colours.
+    virtual TRasterImage DecodeMaskPixels() { return DecodePixels(); }
+
+protected:
+    TPictureDecoder(std::int32_t width, std::int32_t height) noexcept : width_(width), height_(height) {}
+
+private:
+    std::int32_t width_;
+    std::int32_t height_;
+};
+
+// The header step for the picture held by source, which must outlive the answer. Null for zero
+// bytes: an Empty picture. Throws the loader errors of BitmapErrors.h.
+std::unique_ptr<TPictureDecoder> ReadPictureHeader(TByteSource& source);
+
+// Both steps: the picture, Empty for zero bytes.
+TRasterImage DecodePicture(TByteSource& source);
 
 } // namespace vellomar::detail

@@ -1,7 +1,6 @@
 #include "Application.h"
 
 #include <algorithm>
-#include <new>
 
 #include "QtDesktop.h"
 
@@ -19,17 +18,7 @@ QString TitleFromExecutableName(const QString& path) {
 }
 
 Exception AsException(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const Exception& e) {
-        return e;
-    } catch (const std::bad_alloc&) {
-        return Exception(TApplication::tr("Out of memory").toStdString());
-    } catch (const std::exception& e) {
-        return Exception(e.what());
-    } catch (...) {
-        return Exception(std::string());
-    }
+    return Exception(FailureMessage(failure));
 }
 
 TApplication::TApplication(int& argc, char** argv)
@@ -71,7 +60,7 @@ void TApplication::Run() {
 }
 
 void TApplication::ShowException(const Exception& failure) {
-    MessageBox(ErrorDisplayText(failure.Message), title_.toStdString(), MB_OK | MB_ICONERROR);
+    MessageBox(ErrorDisplayText(failure.Message), title_.toStdString(), kErrorFlags);
 }
 
 int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "Application.h"
+#include "Desktop.h"
 
 namespace vellomar {
 
@@ -17,10 +17,11 @@ std::vector<TFilterEntry> ParseFilter(const QString& filter) {
     return entries;
 }
 
-TOpenDialog::TOpenDialog(QWidget* owner, TDialogKind kind) : QObject(owner), owner_(owner), kind_(kind) {}
+TOpenDialog::TOpenDialog(QWidget* owner, IDesktop& desktop, TDialogKind kind)
+    : QObject(owner), owner_(owner), desktop_(desktop), kind_(kind) {}
 
 bool TOpenDialog::Execute() {
-    return Application->Desktop().ExecuteFileDialog(*this, owner_);
+    return desktop_.ExecuteFileDialog(*this, owner_);
 }
 
 } // namespace vellomar

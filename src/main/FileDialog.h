@@ -9,6 +9,8 @@ class QWidget;
 
 namespace vellomar {
 
+class IDesktop;
+
 enum TOpenOption : unsigned {
     ofHideReadOnly = 1u << 0,    // no read-only check box
     ofFileMustExist = 1u << 1,   // only an existing file can be confirmed
@@ -28,10 +30,10 @@ struct TFilterEntry {
 std::vector<TFilterEntry> ParseFilter(const QString& filter);
 
 // One file dialog of a window: its settings and the answer last confirmed. Owned by the window,
-// like its controls; shown through the application's desktop.
+// like its controls; shown through the desktop it is given, which must outlive it.
 class TOpenDialog : public QObject {
 public:
-    explicit TOpenDialog(QWidget* owner) : TOpenDialog(owner, TDialogKind::Open) {}
+    TOpenDialog(QWidget* owner, IDesktop& desktop) : TOpenDialog(owner, desktop, TDialogKind::Open) {}
 
     // Shows the dialog; true when the user confirmed a file, now in FileName.
     bool Execute();
@@ -45,16 +47,17 @@ public:
     QString FileName;
 
 protected:
-    TOpenDialog(QWidget* owner, TDialogKind kind);
+    TOpenDialog(QWidget* owner, IDesktop& desktop, TDialogKind kind);
 
 private:
     QWidget* owner_;
+    IDesktop& desktop_;
     TDialogKind kind_;
 };
 
 class TSaveDialog : public TOpenDialog {
 public:
-    explicit TSaveDialog(QWidget* owner) : TOpenDialog(owner, TDialogKind::Save) {}
+    TSaveDialog(QWidget* owner, IDesktop& desktop) : TOpenDialog(owner, desktop, TDialogKind::Save) {}
 };
 
 } // namespace vellomar

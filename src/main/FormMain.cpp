@@ -27,8 +27,6 @@ TFormMain* FormMain = nullptr;
 
 namespace {
 
-constexpr int kErrorFlags = MB_OK | MB_ICONERROR;
-
 // File names go to the loader in the file system's own encoding.
 std::string FileNameBytes(const QString& name) {
     return QFile::encodeName(name).toStdString();
@@ -98,14 +96,14 @@ void TFormMain::BuildControls() {
     ScrollBoxMask = form.ScrollBoxMask;
     ImageMask = form.ImageMask;
 
-    OpenDialogInputFile = new TOpenDialog(this);
+    OpenDialogInputFile = new TOpenDialog(this, Application->Desktop());
     OpenDialogInputFile->Title = QStringLiteral("Input File");
     OpenDialogInputFile->Filter = QStringLiteral("Image Files (*.bmp)|*.bmp|All Files|*.*");
     OpenDialogInputFile->FilterIndex = 1;
     OpenDialogInputFile->DefaultExt = QStringLiteral("bmp");
     OpenDialogInputFile->Options = ofHideReadOnly | ofFileMustExist | ofEnableSizing;
 
-    SaveDialogOutputFile = new TSaveDialog(this);
+    SaveDialogOutputFile = new TSaveDialog(this, Application->Desktop());
     SaveDialogOutputFile->Filter = QStringLiteral(
         "Text Files (*.txt)|*.txt|C Files (*.c)|*.c|C++ Files (*.cpp)|*.cpp|VRML Files (*.wrl)|*.wrl|All Files (*.*)|*.*");
     SaveDialogOutputFile->Options = ofOverwritePrompt | ofHideReadOnly | ofEnableSizing;

@@ -115,6 +115,8 @@ TEST_F(CliTest, FailuresExitOneWithTheWindowsTexts) {
     const std::string text = dir_.Write("text.bmp", test::TBytes(20, 'a'));
     const std::string shortFile = dir_.Write("short.bmp", test::TBytes{'B', 'M', 0});
     const std::string missing = (dir_.Path() / "missing.bmp").string();
+    const std::string fifo = dir_.MakeFifo("pipe.bmp");
+    const std::string bomb = dir_.Write("bomb.bmp", test::RunLengthBomb(16384, 16384));
     struct Case { std::vector<std::string> args; std::string err; };
     const Case cases[] = {
         {{empty}, "Cannot load the bitmap\n"},
@@ -122,11 +124,14 @@ TEST_F(CliTest, FailuresExitOneWithTheWindowsTexts) {
         {{text}, "Bitmap image is not valid.\n"},
         {{shortFile}, "Stream read error.\n"},
         {{"-m", missing, imageFile_}, "Cannot open file " + missing + ".\n"},
+        {{fifo}, "Cannot open file " + fifo + ".\n"},
+        {{"-m", fifo, imageFile_}, "Cannot open file " + fifo + ".\n"},
+        {{bomb}, "Bitmap image is too large.\n"},
         {{"-o", (dir_.Path() / "no-folder" / "x.txt").string(), imageFile_}, "Cannot create output file\n"},
         {{"-o", dir_.Path().string(), imageFile_}, "Cannot create output file\n"},
     };
     for (const Case& c : cases) {
-        const TRun run = Run(c.args);
+        const TRun run = Run(c.args, "timeout 20 "); // a pipe must not hang it
         EXPECT_EQ(run.exit, 1) << c.args.front();
         EXPECT_EQ(run.err, c.err);
         EXPECT_EQ(run.out, "");

@@ -147,6 +147,8 @@ TEST_F(ConvertSaveTest, MaskCases) {
 }
 
 TEST_F(ConvertSaveTest, FailuresLeaveTheWindowAsWritten) {
+    const std::string bomb = dir_.Write("bomb.bmp", test::RunLengthBomb(16384, 16384));
+    const std::string fifo = dir_.MakeFifo("pipe.bmp"); // refused at once: the window never waits on it
     struct Case {
         std::string image;
         std::string mask;
@@ -160,6 +162,9 @@ TEST_F(ConvertSaveTest, FailuresLeaveTheWindowAsWritten) {
         {emptyFile_, "", "Cannot load the bitmap", "Error", true, false},
         {otherFile_, missingFile_, "Cannot open file " + QString::fromStdString(missingFile_) + ".", "Gui_tests", true,
          true},
+        {bomb, "", "Bitmap image is too large.", "Gui_tests", false, true},
+        {fifo, "", "Cannot open file " + QString::fromStdString(fifo) + ".", "Gui_tests", false, true},
+        {otherFile_, fifo, "Cannot open file " + QString::fromStdString(fifo) + ".", "Gui_tests", true, true},
     };
     for (const Case& c : cases) {
         Desktop().Boxes.clear();

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <limits>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "TestImages.h"
 #include "vellomar/BitmapErrors.h"
 #include "vellomar/RasterImage.h"
+#include "vellomar/SizeLimit.h"
 
 namespace vellomar {
 namespace {
@@ -38,9 +40,9 @@ TRows PixelsOf(const TRasterImage& image) {
     return rows;
 }
 
-TRasterImage Load(const TBytes& bytes, std::uint64_t maxPixels = std::numeric_limits<std::uint64_t>::max()) {
+TRasterImage Load(const TBytes& bytes) {
     TRasterImage image;
-    image.LoadFromMemory(bytes, maxPixels);
+    image.LoadFromMemory(bytes);
     return image;
 }
 
@@ -170,12 +172,16 @@ TEST(Bitmap, RunLengthCodesStayInsideThePicture) {
     }
 }
 
-enum class TFailure { kRead, kInvalid };
+constexpr const char* kRead = "Stream read error";
+constexpr const char* kInvalid = "Bitmap image is not valid";
+constexpr const char* kTooLarge = "Bitmap image is too large";
 
+// The message the user sees, and the reason that tells which check refused the file.
 struct TBadCase {
     const char* name;
     TBytes bytes;
-    TFailure failure;
+    const char* message;
+    TLoadFailure reason;
 };
 
 TBytes Patched(TBytes bytes, std::size_t at, std::initializer_list<std::uint8_t> values) {
@@ -207,74 +213,84 @@ std::vector<TBadCase> BadFiles() {
         s.colorsUsed = 2;
         return BuildBitmap(s);
     };
-    using F = TFailure;
     const std::string text = "This is a plain text file, not a picture.\n";
 
     return {
-        {"1 byte", {'B'}, F::kRead},
-        {"13 bytes", test::Truncated(good, 13), F::kRead},
-        {"text file", TBytes(text.begin(), text.end()), F::kInvalid},
-        {"BA instead of BM", Patched(good, 1, {'A'}), F::kInvalid},
+        {"1 byte", {'B'}, kRead, lfTruncatedHeader},
+        {"13 bytes", test::Truncated(good, 13), kRead, lfTruncatedHeader},
+        {"text file", TBytes(text.begin(), text.end()), kInvalid, lfBadSignature},
+        {"BA instead of BM", Patched(good, 1, {'A'}), kInvalid, lfBadSignature},
         // A file that ends inside its information header: "Stream read error".
-        {"ends inside the header size", test::Truncated(good, 16), F::kRead},
-        {"ends inside the header", test::Truncated(good, 14 + 39), F::kRead},
-        {"header longer than the file", Patched(good, 14, {200}), F::kRead},
-        {"header size 0xFFFFFFFF", Patched(good, 14, {0xFF, 0xFF, 0xFF, 0xFF}), F::kRead},
-        {"header size 0", Patched(good, 14, {0, 0, 0, 0}), F::kInvalid},
-        {"header size 16", Patched(good, 14, {16}), F::kInvalid},
-        {"header size 39", Patched(good, 14, {39}), F::kInvalid},
-        {"planes 0", with([](TBitmapLayout& s) { s.planes = 0; }), F::kInvalid},
-        {"planes 2", with([](TBitmapLayout& s) { s.planes = 2; }), F::kInvalid},
-        {"0 bpp", with([](TBitmapLayout& s) { s.bitsPerPixel = 0; }), F::kInvalid},
-        {"2 bpp", with([](TBitmapLayout& s) { s.bitsPerPixel = 2; }), F::kInvalid},
-        {"64 bpp", with([](TBitmapLayout& s) { s.bitsPerPixel = 64; }), F::kInvalid},
-        {"JPEG compression", with([](TBitmapLayout& s) { s.compression = 4; }), F::kInvalid},
-        {"PNG compression", with([](TBitmapLayout& s) { s.compression = 5; }), F::kInvalid},
-        {"RLE8 at 24 bpp", with([](TBitmapLayout& s) { s.compression = kBiRle8; }), F::kInvalid},
-        {"RLE4 at 8 bpp", Patched(goodIndexed, 30, {kBiRle4}), F::kInvalid},
-        {"RLE8 at 4 bpp", Patched(goodIndexed, 28, {4, 0, kBiRle8}), F::kInvalid},
+        {"ends inside the header size", test::Truncated(good, 16), kRead, lfTruncatedHeader},
+        {"ends inside the header", test::Truncated(good, 14 + 39), kRead, lfTruncatedHeader},
+        {"header longer than the file", Patched(good, 14, {200}), kRead, lfTruncatedHeader},
+        {"header size 0xFFFFFFFF", Patched(good, 14, {0xFF, 0xFF, 0xFF, 0xFF}), kRead, lfTruncatedHeader},
+        {"header size 0", Patched(good, 14, {0, 0, 0, 0}), kInvalid, lfBadHeader},
+        {"header size 16", Patched(good, 14, {16}), kInvalid, lfBadHeader},
+        {"header size 39", Patched(good, 14, {39}), kInvalid, lfBadHeader},
+        {"planes 0", with([](TBitmapLayout& s) { s.planes = 0; }), kInvalid, lfBadHeader},
+        {"planes 2", with([](TBitmapLayout& s) { s.planes = 2; }), kInvalid, lfBadHeader},
+        {"0 bpp", with([](TBitmapLayout& s) { s.bitsPerPixel = 0; }), kInvalid, lfUnsupportedLayout},
+        {"2 bpp", with([](TBitmapLayout& s) { s.bitsPerPixel = 2; }), kInvalid, lfUnsupportedLayout},
+        {"64 bpp", with([](TBitmapLayout& s) { s.bitsPerPixel = 64; }), kInvalid, lfUnsupportedLayout},
+        {"JPEG compression", with([](TBitmapLayout& s) { s.compression = 4; }), kInvalid, lfUnsupportedLayout},
+        {"PNG compression", with([](TBitmapLayout& s) { s.compression = 5; }), kInvalid, lfUnsupportedLayout},
+        {"RLE8 at 24 bpp", with([](TBitmapLayout& s) { s.compression = kBiRle8; }), kInvalid, lfUnsupportedLayout},
+        {"RLE4 at 8 bpp", Patched(goodIndexed, 30, {kBiRle4}), kInvalid, lfUnsupportedLayout},
+        {"RLE8 at 4 bpp", Patched(goodIndexed, 28, {4, 0, kBiRle8}), kInvalid, lfUnsupportedLayout},
         {"bit fields at 24 bpp", with([](TBitmapLayout& s) { s.compression = kBiBitFields; s.masks = {{1, 2, 4}}; }),
-         F::kInvalid},
+         kInvalid, lfUnsupportedLayout},
         // Width or height 0 is refused rather than loaded as Empty.
-        {"width 0", with([](TBitmapLayout& s) { s.width = 0; }), F::kInvalid},
-        {"height 0", with([](TBitmapLayout& s) { s.height = 0; }), F::kInvalid},
-        {"core header width 0", with([](TBitmapLayout& s) { s.headerSize = 12; s.width = 0; }), F::kInvalid},
-        {"negative width", with([](TBitmapLayout& s) { s.width = -3; }), F::kInvalid},
+        {"width 0", with([](TBitmapLayout& s) { s.width = 0; }), kInvalid, lfBadHeader},
+        {"height 0", with([](TBitmapLayout& s) { s.height = 0; }), kInvalid, lfBadHeader},
+        {"core header width 0", with([](TBitmapLayout& s) { s.headerSize = 12; s.width = 0; }), kInvalid, lfBadHeader},
+        {"negative width", with([](TBitmapLayout& s) { s.width = -3; }), kInvalid, lfBadHeader},
         {"height INT_MIN", with([](TBitmapLayout& s) { s.height = std::numeric_limits<std::int32_t>::min(); }),
-         F::kInvalid},
-        {"ends inside the colour table", test::Truncated(goodIndexed, 14 + 40 + 6), F::kRead},
+         kInvalid, lfBadHeader},
+        {"ends inside the colour table", test::Truncated(goodIndexed, 14 + 40 + 6), kRead, lfTruncatedHeader},
         {"ends inside a 3-byte colour table", [] {
              TBitmapLayout s = test::BitmapLayout(1, 1, 1, PackRows({{0}}, 1));
              s.headerSize = 12;
              s.palette = {P0};
              s.pixels.clear();
              return BuildBitmap(s);
-         }(), F::kRead},
-        {"colours-used larger than the file", Patched(goodIndexed, 46, {0xFF, 0xFF, 0xFF, 0xFF}), F::kRead},
-        {"ends inside the bit-field masks", test::Truncated(goodFields, 14 + 40 + 10), F::kRead},
+         }(), kRead, lfTruncatedHeader},
+        {"colours-used larger than the file", Patched(goodIndexed, 46, {0xFF, 0xFF, 0xFF, 0xFF}), kRead, lfTruncatedHeader},
+        {"ends inside the bit-field masks", test::Truncated(goodFields, 14 + 40 + 10), kRead, lfTruncatedHeader},
         {"non-contiguous mask", [&] {
              TBitmapLayout s = fields;
              s.masks = {{0xF0F0, 0, 0}};
              return BuildBitmap(s);
-         }(), F::kInvalid},
+         }(), kInvalid, lfBadColourMasks},
         {"mask beyond 16 bits", [&] {
              TBitmapLayout s = fields;
              s.masks = {{0x1F0000, 0x07E0, 0x001F}};
              return BuildBitmap(s);
-         }(), F::kInvalid},
-        {"pixels one byte short", test::Truncated(good, good.size() - 4), F::kInvalid},
-        {"no pixel data", with([](TBitmapLayout& s) { s.pixels.clear(); }), F::kInvalid},
-        {"pixel offset past the end", with([](TBitmapLayout& s) { s.pixelOffset = 0x7FFFFFFF; }), F::kInvalid},
+         }(), kInvalid, lfBadColourMasks},
+        {"pixels one byte short", test::Truncated(good, good.size() - 4), kInvalid, lfTruncatedPixels},
+        {"no pixel data", with([](TBitmapLayout& s) { s.pixels.clear(); }), kInvalid, lfTruncatedPixels},
+        {"pixel offset past the end", with([](TBitmapLayout& s) { s.pixelOffset = 0x7FFFFFFF; }), kInvalid, lfTruncatedPixels},
         // A few bytes that claim a huge picture: refused before anything is allocated.
-        {"30000 x 30000 with no pixels", with([](TBitmapLayout& s) { s.width = s.height = 30000; }), F::kInvalid},
+        {"30000 x 30000 with no pixels", with([](TBitmapLayout& s) { s.width = s.height = 30000; }), kInvalid, lfTruncatedPixels},
         {"row stride overflow", with([](TBitmapLayout& s) {
              s.width = s.height = std::numeric_limits<std::int32_t>::max();
              s.bitsPerPixel = 32;
-         }), F::kInvalid},
-        {"RLE data ends before the picture", rle({3, 1}), F::kInvalid},
-        {"RLE data empty", rle({}), F::kInvalid},
-        {"RLE delta cut short", rle({0, 2, 1}), F::kInvalid},
-        {"RLE literal cut short", rle({0, 5, 1, 1}), F::kInvalid},
+         }), kInvalid, lfTruncatedPixels},
+        {"RLE data ends before the picture", rle({3, 1}), kInvalid, lfBadPixelData},
+        {"RLE data empty", rle({}), kInvalid, lfBadPixelData},
+        {"RLE delta cut short", rle({0, 2, 1}), kInvalid, lfBadPixelData},
+        {"RLE literal cut short", rle({0, 5, 1, 1}), kInvalid, lfBadPixelData},
+        // Run-length data can declare any size in a few bytes: beyond the limit it is refused
+        // before anything is allocated, even when its data would be valid.
+        {"RLE8 8193 x 8192", test::RunLengthBomb(8193, 8192), kTooLarge, lfTooLarge},
+        {"RLE8 16384 x 16384", test::RunLengthBomb(16384, 16384), kTooLarge, lfTooLarge},
+        {"RLE8 one row of 2^31 - 1", test::RunLengthBomb(std::numeric_limits<std::int32_t>::max(), 1), kTooLarge,
+         lfTooLarge},
+        {"RLE8 top-down 2^31 - 1 square", test::RunLengthBomb(std::numeric_limits<std::int32_t>::max(),
+                                                             -std::numeric_limits<std::int32_t>::max()),
+         kTooLarge, lfTooLarge},
+        {"RLE4 16384 x 16384", Patched(test::RunLengthBomb(16384, 16384), 28, {4, 0, kBiRle4}), kTooLarge,
+         lfTooLarge},
     };
 }
 
@@ -282,19 +298,22 @@ TEST(Bitmap, RefusesBadFiles) {
     for (const TBadCase& c : BadFiles()) {
         SCOPED_TRACE(c.name);
         TRasterImage image;
-        if (c.failure == TFailure::kRead) {
-            EXPECT_THROW(image.LoadFromMemory(c.bytes), EReadError);
-        } else {
-            EXPECT_THROW(image.LoadFromMemory(c.bytes), EInvalidGraphic);
+        try {
+            image.LoadFromMemory(c.bytes);
+            ADD_FAILURE() << "loaded";
+        } catch (const ELoadError& e) {
+            EXPECT_EQ(e.Message, c.message);
+            EXPECT_EQ(e.Reason, c.reason);
         }
     }
 }
 
 TEST(Bitmap, ErrorsCarryTheirExactTexts) {
-    EXPECT_EQ(EReadError().Message, "Stream read error");
-    EXPECT_EQ(EInvalidGraphic().Message, "Bitmap image is not valid");
+    EXPECT_EQ(EReadError(lfTruncatedHeader).Message, "Stream read error");
+    EXPECT_EQ(EInvalidGraphic(lfBadHeader).Message, "Bitmap image is not valid");
+    EXPECT_EQ(EImageTooLarge().Message, "Bitmap image is too large");
     EXPECT_EQ(EFOpenError("a b.bmp").Message, "Cannot open file a b.bmp");
-    EXPECT_STREQ(EInvalidGraphic().what(), "Bitmap image is not valid");
+    EXPECT_STREQ(EInvalidGraphic(lfBadHeader).what(), "Bitmap image is not valid");
 }
 
 TEST(Bitmap, LastRowMayLackItsPadding) {
@@ -309,23 +328,31 @@ TEST(Bitmap, AFailedLoadKeepsThePreviousPicture) {
     EXPECT_EQ(image.PixelColor(0, 0), test::kRed);
 }
 
-TEST(Bitmap, PixelCapRefusesLargerPictures) {
-    const TValues black(4, std::vector<std::uint32_t>(4, 0));
-    const TBytes bytes = BuildBitmap(test::BitmapLayout(4, 4, 24, PackRows(black, 24)));
-    EXPECT_NO_THROW(Load(bytes, 16));
-    EXPECT_THROW(Load(bytes, 15), EInvalidGraphic);
+// The limit is on the pixel count, 2^26, and only for files that do not hold every pixel.
+TEST(Bitmap, SizeLimitCountsPixelsOfPicturesTheFileDoesNotHold) {
+    constexpr std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();
+    EXPECT_NO_THROW(CheckSizeLimit(8192, 8192, false));
+    EXPECT_NO_THROW(CheckSizeLimit(std::uint32_t{1} << 26, 1, false));
+    EXPECT_THROW(CheckSizeLimit(8192, 8193, false), EImageTooLarge);
+    EXPECT_THROW(CheckSizeLimit((std::uint32_t{1} << 26) + 1, 1, false), EImageTooLarge);
+    EXPECT_THROW(CheckSizeLimit(kMax, kMax, false), EImageTooLarge); // the product overflows 32 bits
+    EXPECT_NO_THROW(CheckSizeLimit(kMax, kMax, true));
 }
 
-// RLE may leave any number of pixels at entry 0, so its data cannot bound the picture; a size
-// beyond the address space is reported as lack of memory without trying.
-TEST(Bitmap, RunLengthPictureBeyondMemoryIsBadAlloc) {
+TEST(Bitmap, RunLengthPictureAtTheLimitLoads) {
+    const TRasterImage image = Load(test::RunLengthBomb(std::int32_t{1} << 16, std::int32_t{1} << 10));
+    EXPECT_EQ(image.Width(), 1 << 16);
+    EXPECT_EQ(image.PixelColor(0, (1 << 10) - 1), test::kWhite);
+    EXPECT_EQ(image.PixelColor(0, 0), test::kBlack);
+}
+
+// Beyond the address space: the same failure as running out of memory, without trying.
+TEST(RasterImage, SizeBeyondMemoryIsBadAlloc) {
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
-    TBitmapLayout s = test::BitmapLayout(kMax, kMax, 8, {0, 1});
-    s.compression = kBiRle8;
-    s.palette = {P0};
-    s.colorsUsed = 1;
-    EXPECT_THROW(Load(BuildBitmap(s)), std::bad_alloc);
-    EXPECT_THROW(Load(BuildBitmap(s), 1u << 22), EInvalidGraphic);
+    if constexpr (sizeof(std::size_t) == 8) {
+        EXPECT_THROW(TRasterImage(kMax, kMax), std::bad_alloc); // 2^63 bytes: more than ptrdiff_t holds
+    }
+    EXPECT_THROW(TRasterImage(-1, 1), std::length_error);
 }
 
 } // namespace

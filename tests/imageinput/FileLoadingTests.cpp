@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "BitmapWriter.h"
+#include "LoadOutcome.h"
 #include "vellomar/BitmapErrors.h"
 #include "vellomar/RasterImage.h"
 
@@ -42,6 +43,14 @@ TEST(BitmapFile, CannotOpenGivesTheNameAsGiven) {
     EXPECT_EQ(OpenFailure(dir.Path().string()), "Cannot open file " + dir.Path().string()); // a folder
     // Not a regular file: no length to check the header's sizes against.
     EXPECT_EQ(OpenFailure("/dev/null"), "Cannot open file /dev/null");
+}
+
+// A pipe with no writer would block a plain open for ever: it is refused at once.
+TEST(BitmapFile, NamedPipeIsRefusedWithoutWaiting) {
+    const TTempDir dir;
+    const std::string fifo = dir.MakeFifo("pipe.bmp");
+    TRasterImage image;
+    EXPECT_EQ(test::LoadOutcome([&] { image.LoadFromFile(fifo); }, fifo), "Cannot open file " + fifo);
 }
 
 TEST(BitmapFile, CannotOpenWithoutReadAccess) {

@@ -98,12 +98,15 @@ TEST(Jpeg, FourComponentFilesAreRefusedWithAClearMessage) {
     }
 }
 
-enum class TFailure { kRead, kInvalid };
+constexpr const char* kRead = "Stream read error";
+constexpr const char* kInvalid = "Bitmap image is not valid";
+constexpr const char* kTooLarge = "Bitmap image is too large";
 
 struct TBadCase {
     std::string name;
     TBytes bytes;
-    TFailure failure;
+    const char* message;
+    TLoadFailure reason;
 };
 
 std::size_t FindMarker(const TBytes& jpeg, std::uint8_t marker) {
@@ -127,30 +130,40 @@ std::vector<TBadCase> BadFiles() {
     garbage[0] = 0xFF;
     garbage[1] = 0xD8;
     garbage[2] = 0xFF;
+    // The frame header: length (2), precision (1), height (2), width (2).
+    const auto sized = [&](std::uint16_t width, std::uint16_t height) {
+        TBytes bytes = patched(frame + 5, static_cast<std::uint8_t>(height >> 8));
+        bytes.at(frame + 6) = static_cast<std::uint8_t>(height);
+        bytes.at(frame + 7) = static_cast<std::uint8_t>(width >> 8);
+        bytes.at(frame + 8) = static_cast<std::uint8_t>(width);
+        return bytes;
+    };
     return {
-        {"signature only", cut(3), TFailure::kRead},
-        {"ends inside the frame header", cut(frame + 6), TFailure::kRead},
-        {"ends before the first scan", cut(scan), TFailure::kRead},
-        {"ends inside the scan", cut(scan + (good.size() - scan) / 2), TFailure::kInvalid},
-        {"end marker missing", cut(good.size() - 2), TFailure::kInvalid},
-        {"12-bit samples", patched(frame + 4, 12), TFailure::kInvalid},
-        {"width 0", [&] {
-             TBytes bytes = patched(frame + 7, 0);
-             bytes.at(frame + 8) = 0;
-             return bytes;
-         }(), TFailure::kInvalid},
-        {"scan data damaged", patched(scan + 40, 0xFF), TFailure::kInvalid},
-        {"no segments after the signature", garbage, TFailure::kInvalid},
+        {"signature only", cut(3), kRead, lfTruncatedHeader},
+        {"ends inside the frame header", cut(frame + 6), kRead, lfTruncatedHeader},
+        {"ends before the first scan", cut(scan), kRead, lfTruncatedHeader},
+        {"ends inside the scan", cut(scan + (good.size() - scan) / 2), kInvalid, lfBadPixelData},
+        {"end marker missing", cut(good.size() - 2), kInvalid, lfBadPixelData},
+        {"12-bit samples", patched(frame + 4, 12), kInvalid, lfBadHeader},
+        {"width 0", sized(0, 21), kInvalid, lfBadHeader},
+        {"scan data damaged", patched(scan + 40, 0xFF), kInvalid, lfBadPixelData},
+        {"no segments after the signature", garbage, kInvalid, lfBadHeader},
+        // A few bytes can declare up to 65535 x 65535: beyond the limit nothing is decoded.
+        {"8193 x 8192", sized(8193, 8192), kTooLarge, lfTooLarge},
+        {"65500 x 65500, the most the library reads", sized(65500, 65500), kTooLarge, lfTooLarge},
     };
 }
 
 TEST(Jpeg, DamagedFilesGiveOneCleanError) {
     for (const TBadCase& c : BadFiles()) {
         SCOPED_TRACE(c.name);
-        if (c.failure == TFailure::kRead)
-            EXPECT_THROW(Load(c.bytes), EReadError);
-        else
-            EXPECT_THROW(Load(c.bytes), EInvalidGraphic);
+        try {
+            Load(c.bytes);
+            ADD_FAILURE() << "loaded";
+        } catch (const ELoadError& e) {
+            EXPECT_EQ(e.Message, c.message);
+            EXPECT_EQ(e.Reason, c.reason);
+        }
     }
 }
 

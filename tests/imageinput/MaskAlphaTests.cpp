@@ -20,10 +20,13 @@ using test::TBytes;
 using test::TPngLayout;
 using TRows = std::vector<std::vector<TRGB>>;
 
-class TCountingBox : public IMessageBox {
+class TTextBox : public IMessageBox {
 public:
-    int MessageBox(const std::string&, const std::string&, int) override { return ++calls; }
-    int calls = 0;
+    int MessageBox(const std::string& text, const std::string&, int) override {
+        texts.push_back(text);
+        return 1;
+    }
+    std::vector<std::string> texts;
 };
 
 // A grey picture whose every pixel is (a, a, a).
@@ -51,9 +54,9 @@ class MaskAlphaTest : public ::testing::Test {
 protected:
     std::optional<TRasterImage> Mask(const TBytes& bytes) {
         const TRasterImage image = test::MakeFilled(3, 2, test::kRed);
-        TCountingBox box;
+        TTextBox box;
         auto mask = LoadMask(dir.Write("mask", bytes), image, box);
-        EXPECT_EQ(box.calls, 0);
+        EXPECT_TRUE(box.texts.empty());
         return mask;
     }
 
@@ -113,12 +116,22 @@ TEST_F(MaskAlphaTest, MasksWithoutAlphaKeepTheirColours) {
     EXPECT_EQ(jpeg->PixelColor(1, 1), test::kGrey128);
 }
 
+// The size is compared from the header: a mask claiming a huge size is dropped without decoding.
+TEST_F(MaskAlphaTest, APngMaskOfAnotherSizeIsDroppedBeforeDecoding) {
+    const TRasterImage image = test::MakeFilled(3, 2, test::kRed);
+    for (const TBytes& bytes : {test::PngBomb(16384, 16384), test::PngBomb(3, 3)}) {
+        TTextBox box;
+        EXPECT_FALSE(LoadMask(dir.Write("mask.png", bytes), image, box).has_value());
+        EXPECT_EQ(box.texts, std::vector<std::string>{"Mask dimensions differ from image"});
+    }
+}
+
 // The same PNG as picture and mask: four components, the alpha the file's own.
 TEST_F(MaskAlphaTest, OnePngAsPictureAndMaskGivesItsOwnTransparency) {
     const std::string name = dir.Write("icon.png", test::BuildPng(Png(test::kPngRgba, 8, {{{255, 0, 0, 0}, {0, 255, 0, 128}, {0, 0, 255, 255}}})));
     TRasterImage picture;
     picture.LoadFromFile(name);
-    TCountingBox box;
+    TTextBox box;
     const auto mask = LoadMask(name, picture, box);
     ASSERT_TRUE(mask.has_value());
     test::TLineVector lines;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "BitmapWriter.h"
+#include "LoadOutcome.h"
 #include "TestImages.h"
 #include "vellomar/BitmapErrors.h"
 #include "vellomar/MaskLoading.h"
@@ -107,6 +108,10 @@ TEST_F(LoadMaskTest, DropsAnEmptyOrDifferentlySizedMaskWithOneMessage) {
         {"other width", Write("wide.bmp", 4, 2), "Mask dimensions differ from image"},
         {"other height", Write("tall.bmp", 3, 1), "Mask dimensions differ from image"},
         {"both differ", Write("both.bmp", 2, 3), "Mask dimensions differ from image"},
+        // The size is compared from the header, before the size limit and before any pixel
+        // is decoded: a 1 KB mask that declares 16384 x 16384 costs nothing.
+        {"declares 16384 x 16384", dir.Write("huge.bmp", test::RunLengthBomb(16384, 16384)),
+         "Mask dimensions differ from image"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -125,6 +130,17 @@ TEST_F(LoadMaskTest, LoaderErrorsPassThroughWithoutAMessage) {
         EXPECT_EQ(e.Message, "Cannot open file " + missing);
     }
     EXPECT_THROW(LoadMask(dir.Write("short.bmp", TBytes{'B', 'M', 0}), image, box), EReadError);
+    // A header of the right size with broken pixel data: its error, not a message.
+    TBytes cut = test::RunLengthBomb(3, 2);
+    cut.resize(cut.size() - 962); // all of its run-length data
+    try {
+        LoadMask(dir.Write("cut.bmp", cut), image, box);
+        ADD_FAILURE() << "no error";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Reason, lfBadPixelData);
+    }
+    const std::string fifo = dir.MakeFifo("pipe.bmp");
+    EXPECT_EQ(test::LoadOutcome([&] { LoadMask(fifo, image, box); }, fifo), "Cannot open file " + fifo);
     EXPECT_THAT(box.calls, IsEmpty());
 }
 

@@ -96,12 +96,15 @@ TEST(Png, GammaProfileAndTransparencyDoNotChangeTheColours) {
     }
 }
 
-enum class TFailure { kRead, kInvalid };
+constexpr const char* kRead = "Stream read error";
+constexpr const char* kInvalid = "Bitmap image is not valid";
+constexpr const char* kTooLarge = "Bitmap image is too large";
 
 struct TBadCase {
     std::string name;
     TBytes bytes;
-    TFailure failure;
+    const char* message;
+    TLoadFailure reason;
 };
 
 TBytes Cut(const TBytes& bytes, std::size_t n) {
@@ -134,34 +137,43 @@ std::vector<TBadCase> BadFiles() {
         oneRow.insert(oneRow.begin() + static_cast<std::ptrdiff_t>(idat), chunk.begin(), chunk.end());
     }
     return {
-        {"signature only", Cut(good, 8), TFailure::kRead},
-        {"ends inside the header chunk", Cut(good, 20), TFailure::kRead},
-        {"ends inside the palette", Cut(good, plte + 20), TFailure::kRead},
-        {"ends before the pixel data", Cut(good, idat), TFailure::kRead},
-        {"ends inside the pixel data", Cut(good, idat + 40), TFailure::kInvalid},
-        {"too few rows of pixel data", oneRow, TFailure::kInvalid},
-        {"header checksum wrong", flipped(20, 0x01), TFailure::kInvalid},
-        {"pixel data checksum wrong", flipped(idat + 30, 0x01), TFailure::kInvalid},
-        {"reserved deflate block type", flipped(idat + 10, 0x06), TFailure::kInvalid},
-        {"width 0", with([](TPngLayout& l) { l.width = 0; l.rows.assign(4, {}); }), TFailure::kInvalid},
+        {"signature only", Cut(good, 8), kRead, lfTruncatedHeader},
+        {"ends inside the header chunk", Cut(good, 20), kRead, lfTruncatedHeader},
+        {"ends inside the palette", Cut(good, plte + 20), kRead, lfTruncatedHeader},
+        {"ends before the pixel data", Cut(good, idat), kRead, lfTruncatedHeader},
+        {"ends inside the pixel data", Cut(good, idat + 40), kInvalid, lfTruncatedPixels},
+        {"too few rows of pixel data", oneRow, kInvalid, lfBadPixelData},
+        {"header checksum wrong", flipped(20, 0x01), kInvalid, lfBadHeader},
+        {"pixel data checksum wrong", flipped(idat + 30, 0x01), kInvalid, lfBadPixelData},
+        {"reserved deflate block type", flipped(idat + 10, 0x06), kInvalid, lfBadPixelData},
+        {"width 0", with([](TPngLayout& l) { l.width = 0; l.rows.assign(4, {}); }), kInvalid, lfBadHeader},
         {"no such bit depth for colour", with([](TPngLayout& l) { l.colourType = test::kPngRgb; l.bitDepth = 4; }),
-         TFailure::kInvalid},
-        {"palette picture without palette", with([](TPngLayout& l) { l.palette.clear(); }), TFailure::kInvalid},
+         kInvalid, lfBadHeader},
+        {"palette picture without palette", with([](TPngLayout& l) { l.palette.clear(); }), kInvalid, lfBadHeader},
         {"first chunk not the header", [&] {
              TBytes bytes = good;
              bytes[12] = 'X';
              return bytes;
-         }(), TFailure::kInvalid},
+         }(), kInvalid, lfBadHeader},
+        // Compressed pixels can declare any size in a few bytes: beyond the limit nothing is
+        // allocated or decoded.
+        {"8193 x 8192", test::PngBomb(8193, 8192), kTooLarge, lfTooLarge},
+        {"2^20 square", test::PngBomb(1u << 20, 1u << 20), kTooLarge, lfTooLarge},
+        // Rows longer than the library's own arithmetic takes are refused by its header check.
+        {"one row of 2^31 - 1", test::PngBomb(0x7FFFFFFF, 1), kInvalid, lfBadHeader},
     };
 }
 
 TEST(Png, DamagedFilesGiveOneCleanError) {
     for (const TBadCase& c : BadFiles()) {
         SCOPED_TRACE(c.name);
-        if (c.failure == TFailure::kRead)
-            EXPECT_THROW(Load(c.bytes), EReadError);
-        else
-            EXPECT_THROW(Load(c.bytes), EInvalidGraphic);
+        try {
+            Load(c.bytes);
+            ADD_FAILURE() << "loaded";
+        } catch (const ELoadError& e) {
+            EXPECT_EQ(e.Message, c.message);
+            EXPECT_EQ(e.Reason, c.reason);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "BitmapWriter.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -99,6 +101,20 @@ TBytes PackRows(const std::vector<std::vector<std::uint32_t>>& rows, int bitsPer
     return out;
 }
 
+TBytes RunLengthBomb(std::int32_t width, std::int32_t height) {
+    TBitmapLayout s;
+    s.width = width;
+    s.height = height;
+    s.bitsPerPixel = 8;
+    s.compression = kBiRle8;
+    s.palette = {TRGB{}, TRGB{255, 255, 255}};
+    s.colorsUsed = 2;
+    for (int i = 0; i < 480; ++i)
+        s.pixels.insert(s.pixels.end(), {255, 1});
+    s.pixels.insert(s.pixels.end(), {0, 1});
+    return BuildBitmap(s);
+}
+
 TBytes Bitmap24(const TRasterImage& picture, bool topDown) {
     std::vector<std::vector<std::uint32_t>> rows(static_cast<std::size_t>(picture.Height()));
     for (std::int32_t y = 0; y < picture.Height(); ++y)
@@ -147,6 +163,13 @@ TTempDir::TTempDir() {
 TTempDir::~TTempDir() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TTempDir::MakeFifo(const std::string& name) const {
+    const auto path = (path_ / name).string();
+    if (mkfifo(path.c_str(), 0600) != 0)
+        throw std::runtime_error("cannot make the named pipe " + path);
+    return path;
 }
 
 std::string TTempDir::Write(const std::string& name, std::span<const std::uint8_t> bytes) const {

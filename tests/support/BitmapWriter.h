@@ -62,6 +62,10 @@ TBytes PackRows(const std::vector<std::vector<std::uint32_t>>& rows, int bitsPer
 // A plain 24-bit bitmap of the picture with a 40-byte header: the usual fixture file.
 TBytes Bitmap24(const TRasterImage& picture, bool topDown = false);
 
+// About 1 KB of run-length (8-bit) data that declares a width x height picture: runs of one
+// colour, then the end-of-bitmap code. Pixels it never sets stay colour 0.
+TBytes RunLengthBomb(std::int32_t width, std::int32_t height);
+
 // The first n bytes of a file.
 TBytes Truncated(const TBytes& bytes, std::size_t n);
 
@@ -80,6 +84,8 @@ public:
     const std::filesystem::path& Path() const noexcept { return path_; }
     // Writes bytes to a file of that name in the folder; returns its full name.
     std::string Write(const std::string& name, std::span<const std::uint8_t> bytes) const;
+    // Makes a named pipe of that name in the folder, with no writer; returns its full name.
+    std::string MakeFifo(const std::string& name) const;
 
 private:
     std::filesystem::path path_;

@@ -170,6 +170,17 @@ TBytes BuildPng(const TPngLayout& layout) {
     return out;
 }
 
+TBytes PngBomb(std::uint32_t width, std::uint32_t height) {
+    TBytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    TBytes header;
+    AppendBig32(header, width);
+    AppendBig32(header, height);
+    header.insert(header.end(), {8, kPngRgb, 0, 0, 0});
+    for (const TBytes& chunk : {PngChunk("IHDR", header), PngChunk("IDAT", StoredZlib(TBytes(64, 0)))})
+        png.insert(png.end(), chunk.begin(), chunk.end());
+    return png;
+}
+
 std::size_t FindPngChunk(const TBytes& png, const std::string& type) {
     std::size_t at = 8;
     while (at + 8 <= png.size()) {

@@ -58,6 +58,10 @@ TPngLayout SamplePng(TPngColourType type, std::uint8_t depth, std::uint32_t widt
 // The whole file: signature, IHDR, the extra chunks, PLTE, tRNS, one IDAT, IEND.
 TBytes BuildPng(const TPngLayout& layout);
 
+// An RGB PNG whose header declares that size, followed by a few bytes of pixel data: what a small
+// file claiming a huge picture looks like.
+TBytes PngBomb(std::uint32_t width, std::uint32_t height);
+
 // A chunk: length, type, body and its CRC.
 TBytes PngChunk(const std::string& type, std::span<const std::uint8_t> body);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <exception>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,23 @@ public:
 
     std::string Message;
 };
+
+// The message of any failure, as the user is told it: an Exception's own message, "Out of memory"
+// when memory ran out, the standard library's text for its other failures, and nothing for
+// anything else. The window and the converter both show failures through this.
+inline std::string FailureMessage(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Exception& e) {
+        return e.Message;
+    } catch (const std::bad_alloc&) {
+        return "Out of memory";
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return std::string();
+    }
+}
 
 // The text the default error display shows for a message: a full stop is added when the last
 // character's code is above that of "." (so after a letter, a digit, "?" or "]", but not after

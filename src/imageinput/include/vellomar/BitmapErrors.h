@@ -6,29 +6,59 @@
 
 namespace vellomar {
 
+// Why loading failed. Never shown: the user sees the error's message, which several reasons
+// share. Tests assert it, so a file refused by some other check than the one meant is noticed.
+enum TLoadFailure {
+    lfCannotOpen,        // missing, no access, or not a regular file
+    lfReadFailed,        // the system reported an error while reading
+    lfTruncatedHeader,   // the file ends inside a header, the colour table or the colour masks
+    lfBadSignature,      // the file does not begin with a signature this loader knows
+    lfBadHeader,         // a header field out of range: header size, planes, width or height
+    lfUnsupportedLayout, // bits per pixel or compression this loader does not read
+    lfBadColourMasks,    // a bit-field mask that is not one run of bits inside the pixel
+    lfTruncatedPixels,   // the pixel data ends before the last pixel
+    lfBadPixelData,      // compressed pixel data that cannot be decoded (ends too early, ...)
+    lfTooLarge,          // more pixels than the limit for pictures the file does not hold
+};
+
+// Every error the loader raises.
+class ELoadError : public Exception {
+public:
+    ELoadError(std::string message, TLoadFailure reason) : Exception(std::move(message)), Reason(reason) {}
+
+    TLoadFailure Reason;
+};
+
 // The file cannot be opened for reading.
-class EFOpenError : public Exception {
+class EFOpenError : public ELoadError {
 public:
-    explicit EFOpenError(const std::string& fileName) : Exception("Cannot open file " + fileName) {}
+    explicit EFOpenError(const std::string& fileName) : ELoadError("Cannot open file " + fileName, lfCannotOpen) {}
 };
 
-// The file ends before a part the loader needs.
-class EReadError : public Exception {
+// The file ends before a part the loader needs, or cannot be read.
+class EReadError : public ELoadError {
 public:
-    EReadError() : Exception("Stream read error") {}
+    explicit EReadError(TLoadFailure reason) : ELoadError("Stream read error", reason) {}
 };
 
-// The data is not a bitmap this loader can turn into a picture.
-class EInvalidGraphic : public Exception {
+// The data is not a picture this loader can decode.
+class EInvalidGraphic : public ELoadError {
 public:
-    EInvalidGraphic() : Exception("Bitmap image is not valid") {}
+    explicit EInvalidGraphic(TLoadFailure reason) : ELoadError("Bitmap image is not valid", reason) {}
 };
 
-// A picture in a format that is recognised but whose kind this loader does not turn into RGB,
-// said in the message.
-class EUnsupportedGraphic : public Exception {
+// The picture declares more pixels than the loader accepts from a file that does not hold them
+// all (see SizeLimit.h).
+class EImageTooLarge : public ELoadError {
 public:
-    explicit EUnsupportedGraphic(const std::string& message) : Exception(message) {}
+    EImageTooLarge() : ELoadError("Bitmap image is too large", lfTooLarge) {}
+};
+
+// A picture in a format the loader knows, of a kind it does not turn into RGB; the message says
+// which.
+class EUnsupportedGraphic : public ELoadError {
+public:
+    explicit EUnsupportedGraphic(std::string message) : ELoadError(std::move(message), lfUnsupportedLayout) {}
 };
 
 } // namespace vellomar

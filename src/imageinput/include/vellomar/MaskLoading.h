@@ -12,8 +12,9 @@ namespace vellomar {
 bool MaskWanted(const std::string& maskFileName, bool useMask) noexcept;
 
 // Loads the mask for a loaded, non-Empty image. An Empty mask or one of another size is reported
-// through box ("Cannot load the mask", "Mask dimensions differ from image") and gives none.
-// Loader errors propagate.
+// through box ("Cannot load the mask", "Mask dimensions differ from image") and gives none; the
+// size is compared from the mask's headers, before its pixels are decoded or the size limit
+// applied. Loader errors propagate.
 std::optional<TRasterImage> LoadMask(const std::string& maskFileName, const TRasterImage& image, IMessageBox& box);
 
 } // namespace vellomar

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -24,22 +23,21 @@ class TRasterImage {
 public:
     // An Empty picture: loading produced no image.
     TRasterImage() = default;
-    // A black picture of the given size. Throws std::length_error for a negative size or
-    // one whose byte count does not fit in memory arithmetic, std::bad_alloc when memory runs out.
+    // A black picture of the given size. Throws std::length_error for a negative size and
+    // std::bad_alloc when it does not fit in memory.
     TRasterImage(std::int32_t width, std::int32_t height);
 
     // Replaces this picture with the bitmap file's. A zero-byte file gives an Empty picture.
-    // Throws EFOpenError, EReadError, EInvalidGraphic (BitmapErrors.h), or std::bad_alloc
-    // when the picture does not fit in memory; on a throw this picture is left as it was.
-    // EFOpenError also for names that are not regular files (folders, devices, pipes).
+    // Throws the loader errors of BitmapErrors.h, each with its reason, or std::bad_alloc when
+    // the picture does not fit in memory; on a throw this picture is left as it was.
+    // EFOpenError, at once, also for names that are not regular files (folders, devices, pipes).
     // EReadError when the file ends inside a header, the colour table or the bit-field masks;
-    // EInvalidGraphic for a width or height of 0 and for pixel data that ends early.
+    // EInvalidGraphic for a width or height of 0 and for pixel data that ends early;
+    // EImageTooLarge for a run-length picture beyond kMaxPixelsNotInFile (SizeLimit.h).
     // The file is read in 1 MiB chunks: memory use is the picture plus that buffer.
     void LoadFromFile(const std::string& fileName);
-    // The same from bytes in memory. maxPixels caps Width * Height (EInvalidGraphic beyond it);
-    // the fuzzer uses it to stay fast, the application sets no cap.
-    void LoadFromMemory(std::span<const std::uint8_t> data,
-                        std::uint64_t maxPixels = std::numeric_limits<std::uint64_t>::max());
+    // The same from bytes in memory.
+    void LoadFromMemory(std::span<const std::uint8_t> data);
 
     std::int32_t Width() const noexcept { return width_; }
     std::int32_t Height() const noexcept { return height_; }

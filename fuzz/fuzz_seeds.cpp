@@ -1,0 +1,62 @@
+// Writes the seed corpora from the loader tests' sample bitmaps, one file each: the bitmaps
+// themselves for bmp_fuzzer into BMP_FOLDER, and for convert_fuzzer into CONVERT_FOLDER each
+// bitmap with settings and a mask (itself, another sample, or none) in that target's layout.
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "BitmapWriter.h"
+#include "SampleBitmaps.h"
+
+namespace {
+
+using vellomar::test::TBytes;
+
+// convert_fuzzer's input: flags, PixelsPerLine, the picture's length, the picture, the mask.
+TBytes ConvertInput(std::uint8_t flags, std::int32_t perLine, const TBytes& picture, const TBytes& mask) {
+    const auto p = static_cast<std::uint32_t>(perLine);
+    TBytes input = {flags,
+                    static_cast<std::uint8_t>(p),
+                    static_cast<std::uint8_t>(p >> 8),
+                    static_cast<std::uint8_t>(p >> 16),
+                    static_cast<std::uint8_t>(p >> 24),
+                    static_cast<std::uint8_t>(picture.size()),
+                    static_cast<std::uint8_t>(picture.size() >> 8)};
+    input.insert(input.end(), picture.begin(), picture.end());
+    input.insert(input.end(), mask.begin(), mask.end());
+    return input;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s BMP_FOLDER CONVERT_FOLDER\n", argv[0]);
+        return 2;
+    }
+    try {
+        const std::filesystem::path bmpFolder = argv[1];
+        const std::filesystem::path convertFolder = argv[2];
+        std::filesystem::create_directories(bmpFolder);
+        std::filesystem::create_directories(convertFolder);
+        std::vector<TBytes> bitmaps;
+        for (const auto& sample : vellomar::test::SampleBitmaps())
+            bitmaps.push_back(vellomar::test::BuildBitmap(sample.layout));
+        for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+            const std::string name = "seed-" + std::to_string(i) + ".bmp";
+            vellomar::test::WriteFileBytes(bmpFolder / name, bitmaps[i]);
+            // Every style, both colour modes, both cases and a spread of line lengths.
+            const auto flags = static_cast<std::uint8_t>((i % 3) << 3 | (i & 3) | 4);
+            const auto perLine = static_cast<std::int32_t>(i % 5) - 1;
+            const TBytes& mask = i % 3 == 0 ? bitmaps[i] : i % 3 == 1 ? bitmaps[(i + 1) % bitmaps.size()] : TBytes{};
+            vellomar::test::WriteFileBytes(convertFolder / name, ConvertInput(flags, perLine, bitmaps[i], mask));
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "fuzz_seeds: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "JpegWriter.h"
+#include "RefusedFiles.h"
 #include "TestImages.h"
 #include "vellomar/BitmapErrors.h"
 #include "vellomar/RasterImage.h"
@@ -98,16 +99,6 @@ TEST(Jpeg, FourComponentFilesAreRefusedWithAClearMessage) {
     }
 }
 
-constexpr const char* kRead = "Stream read error";
-constexpr const char* kInvalid = "Bitmap image is not valid";
-constexpr const char* kTooLarge = "Bitmap image is too large";
-
-struct TBadCase {
-    std::string name;
-    TBytes bytes;
-    const char* message;
-    TLoadFailure reason;
-};
 
 std::size_t FindMarker(const TBytes& jpeg, std::uint8_t marker) {
     for (std::size_t at = 0; at + 1 < jpeg.size(); ++at)
@@ -116,11 +107,10 @@ std::size_t FindMarker(const TBytes& jpeg, std::uint8_t marker) {
     return jpeg.size();
 }
 
-std::vector<TBadCase> BadFiles() {
+std::vector<test::TRefusedFile> BadFiles() {
     const TBytes good = BuildJpeg(Gradient(), TJpegKind::jkColour);
     const std::size_t frame = FindMarker(good, 0xC0);
     const std::size_t scan = FindMarker(good, 0xDA);
-    const auto cut = [&](std::size_t n) { return TBytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(n)); };
     const auto patched = [&](std::size_t at, std::uint8_t value) {
         TBytes bytes = good;
         bytes.at(at) = value;
@@ -139,32 +129,23 @@ std::vector<TBadCase> BadFiles() {
         return bytes;
     };
     return {
-        {"signature only", cut(3), kRead, lfTruncatedHeader},
-        {"ends inside the frame header", cut(frame + 6), kRead, lfTruncatedHeader},
-        {"ends before the first scan", cut(scan), kRead, lfTruncatedHeader},
-        {"ends inside the scan", cut(scan + (good.size() - scan) / 2), kInvalid, lfBadPixelData},
-        {"end marker missing", cut(good.size() - 2), kInvalid, lfBadPixelData},
-        {"12-bit samples", patched(frame + 4, 12), kInvalid, lfBadHeader},
-        {"width 0", sized(0, 21), kInvalid, lfBadHeader},
-        {"scan data damaged", patched(scan + 40, 0xFF), kInvalid, lfBadPixelData},
-        {"no segments after the signature", garbage, kInvalid, lfBadHeader},
+        {"signature only", test::Truncated(good, 3), test::kReadErrorText, lfTruncatedHeader},
+        {"ends inside the frame header", test::Truncated(good, frame + 6), test::kReadErrorText, lfTruncatedHeader},
+        {"ends before the first scan", test::Truncated(good, scan), test::kReadErrorText, lfTruncatedHeader},
+        {"ends inside the scan", test::Truncated(good, scan + (good.size() - scan) / 2), test::kInvalidText, lfBadPixelData},
+        {"end marker missing", test::Truncated(good, good.size() - 2), test::kInvalidText, lfBadPixelData},
+        {"12-bit samples", patched(frame + 4, 12), test::kInvalidText, lfBadHeader},
+        {"width 0", sized(0, 21), test::kInvalidText, lfBadHeader},
+        {"scan data damaged", patched(scan + 40, 0xFF), test::kInvalidText, lfBadPixelData},
+        {"no segments after the signature", garbage, test::kInvalidText, lfBadHeader},
         // A few bytes can declare up to 65535 x 65535: beyond the limit nothing is decoded.
-        {"8193 x 8192", sized(8193, 8192), kTooLarge, lfTooLarge},
-        {"65500 x 65500, the most the library reads", sized(65500, 65500), kTooLarge, lfTooLarge},
+        {"8193 x 8192", sized(8193, 8192), test::kTooLargeText, lfTooLarge},
+        {"65500 x 65500, the most the library reads", sized(65500, 65500), test::kTooLargeText, lfTooLarge},
     };
 }
 
 TEST(Jpeg, DamagedFilesGiveOneCleanError) {
-    for (const TBadCase& c : BadFiles()) {
-        SCOPED_TRACE(c.name);
-        try {
-            Load(c.bytes);
-            ADD_FAILURE() << "loaded";
-        } catch (const ELoadError& e) {
-            EXPECT_EQ(e.Message, c.message);
-            EXPECT_EQ(e.Reason, c.reason);
-        }
-    }
+    test::ExpectRefused(BadFiles());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "PngWriter.h"
+#include "RefusedFiles.h"
 #include "TestImages.h"
 #include "vellomar/BitmapErrors.h"
 #include "vellomar/RasterImage.h"
@@ -96,22 +97,7 @@ TEST(Png, GammaProfileAndTransparencyDoNotChangeTheColours) {
     }
 }
 
-constexpr const char* kRead = "Stream read error";
-constexpr const char* kInvalid = "Bitmap image is not valid";
-constexpr const char* kTooLarge = "Bitmap image is too large";
-
-struct TBadCase {
-    std::string name;
-    TBytes bytes;
-    const char* message;
-    TLoadFailure reason;
-};
-
-TBytes Cut(const TBytes& bytes, std::size_t n) {
-    return TBytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n));
-}
-
-std::vector<TBadCase> BadFiles() {
+std::vector<test::TRefusedFile> BadFiles() {
     TPngLayout palette = test::SamplePng(test::kPngPalette, 8, 6, 4);
     const TBytes good = BuildPng(palette);
     const std::size_t plte = test::FindPngChunk(good, "PLTE");
@@ -137,44 +123,35 @@ std::vector<TBadCase> BadFiles() {
         oneRow.insert(oneRow.begin() + static_cast<std::ptrdiff_t>(idat), chunk.begin(), chunk.end());
     }
     return {
-        {"signature only", Cut(good, 8), kRead, lfTruncatedHeader},
-        {"ends inside the header chunk", Cut(good, 20), kRead, lfTruncatedHeader},
-        {"ends inside the palette", Cut(good, plte + 20), kRead, lfTruncatedHeader},
-        {"ends before the pixel data", Cut(good, idat), kRead, lfTruncatedHeader},
-        {"ends inside the pixel data", Cut(good, idat + 40), kInvalid, lfTruncatedPixels},
-        {"too few rows of pixel data", oneRow, kInvalid, lfBadPixelData},
-        {"header checksum wrong", flipped(20, 0x01), kInvalid, lfBadHeader},
-        {"pixel data checksum wrong", flipped(idat + 30, 0x01), kInvalid, lfBadPixelData},
-        {"reserved deflate block type", flipped(idat + 10, 0x06), kInvalid, lfBadPixelData},
-        {"width 0", with([](TPngLayout& l) { l.width = 0; l.rows.assign(4, {}); }), kInvalid, lfBadHeader},
+        {"signature only", test::Truncated(good, 8), test::kReadErrorText, lfTruncatedHeader},
+        {"ends inside the header chunk", test::Truncated(good, 20), test::kReadErrorText, lfTruncatedHeader},
+        {"ends inside the palette", test::Truncated(good, plte + 20), test::kReadErrorText, lfTruncatedHeader},
+        {"ends before the pixel data", test::Truncated(good, idat), test::kReadErrorText, lfTruncatedHeader},
+        {"ends inside the pixel data", test::Truncated(good, idat + 40), test::kInvalidText, lfTruncatedPixels},
+        {"too few rows of pixel data", oneRow, test::kInvalidText, lfBadPixelData},
+        {"header checksum wrong", flipped(20, 0x01), test::kInvalidText, lfBadHeader},
+        {"pixel data checksum wrong", flipped(idat + 30, 0x01), test::kInvalidText, lfBadPixelData},
+        {"reserved deflate block type", flipped(idat + 10, 0x06), test::kInvalidText, lfBadPixelData},
+        {"width 0", with([](TPngLayout& l) { l.width = 0; l.rows.assign(4, {}); }), test::kInvalidText, lfBadHeader},
         {"no such bit depth for colour", with([](TPngLayout& l) { l.colourType = test::kPngRgb; l.bitDepth = 4; }),
-         kInvalid, lfBadHeader},
-        {"palette picture without palette", with([](TPngLayout& l) { l.palette.clear(); }), kInvalid, lfBadHeader},
+         test::kInvalidText, lfBadHeader},
+        {"palette picture without palette", with([](TPngLayout& l) { l.palette.clear(); }), test::kInvalidText, lfBadHeader},
         {"first chunk not the header", [&] {
              TBytes bytes = good;
              bytes[12] = 'X';
              return bytes;
-         }(), kInvalid, lfBadHeader},
+         }(), test::kInvalidText, lfBadHeader},
         // Compressed pixels can declare any size in a few bytes: beyond the limit nothing is
         // allocated or decoded.
-        {"8193 x 8192", test::PngBomb(8193, 8192), kTooLarge, lfTooLarge},
-        {"2^20 square", test::PngBomb(1u << 20, 1u << 20), kTooLarge, lfTooLarge},
+        {"8193 x 8192", test::PngBomb(8193, 8192), test::kTooLargeText, lfTooLarge},
+        {"2^20 square", test::PngBomb(1u << 20, 1u << 20), test::kTooLargeText, lfTooLarge},
         // Rows longer than the library's own arithmetic takes are refused by its header check.
-        {"one row of 2^31 - 1", test::PngBomb(0x7FFFFFFF, 1), kInvalid, lfBadHeader},
+        {"one row of 2^31 - 1", test::PngBomb(0x7FFFFFFF, 1), test::kInvalidText, lfBadHeader},
     };
 }
 
 TEST(Png, DamagedFilesGiveOneCleanError) {
-    for (const TBadCase& c : BadFiles()) {
-        SCOPED_TRACE(c.name);
-        try {
-            Load(c.bytes);
-            ADD_FAILURE() << "loaded";
-        } catch (const ELoadError& e) {
-            EXPECT_EQ(e.Message, c.message);
-            EXPECT_EQ(e.Reason, c.reason);
-        }
-    }
+    test::ExpectRefused(BadFiles());
 }
 
 } // namespace

@@ -202,6 +202,46 @@ private:
     const std::array<TChannel, 3>& channels_;
 };
 
+// The colour masks of 16- and 32-bit pixels: those of the header or right after it for bit
+// fields, 5 bits each for plain 16-bit pixels.
+std::array<TChannel, 3> ReadColourChannels(TByteSource& source, const TInfoHeader& info) {
+    const int bpp = info.bitsPerPixel;
+    if (info.compression != kBitFields)
+        return bpp == 16 ? std::array<TChannel, 3>{TChannel(0x7C00, 16), TChannel(0x03E0, 16), TChannel(0x001F, 16)}
+                         : std::array<TChannel, 3>{};
+    std::array<std::uint32_t, 3> masks = info.masks;
+    if (info.size < kHeaderWithMasks) {
+        std::array<std::uint8_t, 12> m{};
+        if (!source.Read(m.data(), m.size()))
+            throw EReadError(lfTruncatedHeader);
+        masks = {U32(&m[0]), U32(&m[4]), U32(&m[8])};
+    }
+    return {TChannel(masks[0], bpp), TChannel(masks[1], bpp), TChannel(masks[2], bpp)};
+}
+
+// The colour table: read into palette for indexed pixels, which need all of it in the file.
+// Other pixels do not read it: the answer is then its length, to be stepped over when the pixels
+// follow it. At most 4 * 2^32 bytes, so no product here can overflow.
+std::uint64_t ReadColourTable(TByteSource& source, const TInfoHeader& info, TPalette& palette) {
+    const std::uint64_t entrySize = info.size == kCoreHeaderSize ? 3 : 4;
+    if (info.bitsPerPixel > 8)
+        return entrySize * info.colorsUsed;
+    const std::uint64_t entries = info.colorsUsed != 0 ? info.colorsUsed : std::uint64_t{1} << info.bitsPerPixel;
+    const std::uint64_t tableBytes = entrySize * entries;
+    if (tableBytes > source.Remaining())
+        throw EReadError(lfTruncatedHeader);
+    const auto kept = static_cast<std::size_t>(std::min<std::uint64_t>(entries, palette.size()));
+    for (std::size_t i = 0; i < kept; ++i) {
+        std::array<std::uint8_t, 4> e{};
+        if (!source.Read(e.data(), static_cast<std::size_t>(entrySize)))
+            throw EReadError(lfTruncatedHeader);
+        palette[i] = TRGB{e[2], e[1], e[0]};
+    }
+    if (source.Skip(tableBytes - kept * entrySize) != tableBytes - kept * entrySize)
+        throw EReadError(lfTruncatedHeader);
+    return 0;
+}
+
 // What the headers say: everything the pixel step needs.
 struct TBitmapHeader {
     std::int32_t width = 0;
@@ -384,47 +424,14 @@ std::unique_ptr<TPictureDecoder> ReadBitmapHeader(TByteSource& source) {
     h.topDown = info.height < 0;
     h.bitsPerPixel = bpp;
     h.compression = info.compression;
-
-    if (info.compression == kBitFields) {
-        std::array<std::uint32_t, 3> masks = info.masks;
-        if (info.size < kHeaderWithMasks) {
-            std::array<std::uint8_t, 12> m{};
-            if (!source.Read(m.data(), m.size()))
-                throw EReadError(lfTruncatedHeader);
-            masks = {U32(&m[0]), U32(&m[4]), U32(&m[8])};
-        }
-        for (std::size_t i = 0; i < 3; ++i)
-            h.channels[i] = TChannel(masks[i], bpp);
-    } else if (bpp == 16) {
-        h.channels = {TChannel(0x7C00, 16), TChannel(0x03E0, 16), TChannel(0x001F, 16)};
-    }
-
-    // The colour table: read for indexed pixels, otherwise only stepped over. At most 4 * 2^32
-    // bytes, so no product here can overflow.
-    const std::uint64_t entrySize = info.size == kCoreHeaderSize ? 3 : 4;
-    std::uint64_t tableBytes = entrySize * info.colorsUsed;
-    if (bpp <= 8) {
-        const std::uint64_t entries = info.colorsUsed != 0 ? info.colorsUsed : std::uint64_t{1} << bpp;
-        tableBytes = entrySize * entries;
-        if (tableBytes > source.Remaining())
-            throw EReadError(lfTruncatedHeader);
-        const auto kept = static_cast<std::size_t>(std::min<std::uint64_t>(entries, h.palette.size()));
-        for (std::size_t i = 0; i < kept; ++i) {
-            std::array<std::uint8_t, 4> e{};
-            if (!source.Read(e.data(), static_cast<std::size_t>(entrySize)))
-                throw EReadError(lfTruncatedHeader);
-            h.palette[i] = TRGB{e[2], e[1], e[0]};
-        }
-        if (source.Skip(tableBytes - kept * entrySize) != tableBytes - kept * entrySize)
-            throw EReadError(lfTruncatedHeader);
-        tableBytes = 0;
-    }
+    h.channels = ReadColourChannels(source, info);
+    const std::uint64_t unreadTable = ReadColourTable(source, info, h.palette);
 
     // An offset pointing back into the headers (often 0) means the pixels follow the table.
     if (pixelOffset >= source.Position())
         source.Skip(pixelOffset - source.Position());
     else
-        source.Skip(tableBytes);
+        source.Skip(unreadTable);
     return std::make_unique<TBitmapDecoder>(source, h);
 }
 

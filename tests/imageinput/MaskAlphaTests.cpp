@@ -97,6 +97,23 @@ TEST_F(MaskAlphaTest, AlphaOfAPngMaskBecomesItsGrey) {
     }
 }
 
+// 11 x 9 fills every Adam7 pass, so each pass's columns are put in their places.
+TEST_F(MaskAlphaTest, InterlacedAlphaEqualsPlain) {
+    TPngLayout layout = test::SamplePng(test::kPngRgba, 8, 11, 9);
+    std::vector<std::vector<std::uint8_t>> alpha;
+    for (const auto& row : layout.rows) {
+        alpha.emplace_back();
+        for (const test::TPngPixel& p : row)
+            alpha.back().push_back(static_cast<std::uint8_t>(p[3]));
+    }
+    layout.interlaced = true;
+    const TRasterImage image = test::MakeFilled(11, 9, test::kRed);
+    TTextBox box;
+    const auto mask = LoadMask(dir.Write("mask.png", test::BuildPng(layout)), image, box);
+    ASSERT_TRUE(mask.has_value());
+    EXPECT_EQ(test::PixelRows(*mask), Grey(alpha));
+}
+
 TEST_F(MaskAlphaTest, MasksWithoutAlphaKeepTheirColours) {
     const TRasterImage colours = test::MakeImage({{test::kRed, test::kGreen, test::kBlue}, {test::kWhite, test::kBlack, test::kGrey128}});
     const TPngLayout rgb = Png(test::kPngRgb, 8, {{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}}, {{255, 255, 255}, {0, 0, 0}, {128, 128, 128}}});

@@ -1,15 +1,21 @@
-// Writes the seed corpora from the loader tests' sample bitmaps, one file each: the bitmaps
-// themselves for bmp_fuzzer into BMP_FOLDER, and for convert_fuzzer into CONVERT_FOLDER each
-// bitmap with settings and a mask (itself, another sample, or none) in that target's layout.
+// Writes the seed corpora from the loader tests' sample bitmaps, and PNG and JPEG samples when
+// they are read, one file each: the pictures themselves for bmp_fuzzer into BMP_FOLDER, and for
+// convert_fuzzer into CONVERT_FOLDER each picture with settings and a mask (itself, another
+// sample, or none) in that target's layout.
 #include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "BitmapWriter.h"
 #include "SampleBitmaps.h"
+#if VELLOMAR_WITH_PNG_JPEG
+#include "JpegWriter.h"
+#include "PngWriter.h"
+#endif
 
 namespace {
 
@@ -30,6 +36,33 @@ TBytes ConvertInput(std::uint8_t flags, std::int32_t perLine, const TBytes& pict
     return input;
 }
 
+#if VELLOMAR_WITH_PNG_JPEG
+// Every PNG colour type and depth, plain and interlaced, with and without a transparency chunk,
+// and each kind of JPEG the loader decodes or refuses.
+std::vector<TBytes> PngAndJpegSeeds() {
+    namespace t = vellomar::test;
+    std::vector<TBytes> seeds;
+    for (const t::TPngFormat& f : t::kEveryPngFormat) {
+        t::TPngLayout png = t::SamplePng(f.type, f.depth, 11, 9);
+        seeds.push_back(t::BuildPng(png));
+        png.interlaced = true;
+        if (f.type == t::kPngPalette)
+            png.transparency = TBytes{0, 128};
+        else if (f.type == t::kPngGrey || f.type == t::kPngRgb)
+            png.transparency = TBytes(f.type == t::kPngGrey ? 2 : 6, 0);
+        seeds.push_back(t::BuildPng(png));
+    }
+    vellomar::TRasterImage picture(21, 13);
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x)
+            picture.SetPixelColor(x, y, {static_cast<std::uint8_t>(x * 12), static_cast<std::uint8_t>(y * 19), 77});
+    for (const t::TJpegKind kind : {t::TJpegKind::jkColour, t::TJpegKind::jkProgressive, t::TJpegKind::jkGrey,
+                                    t::TJpegKind::jkCmyk})
+        seeds.push_back(t::BuildJpeg(picture, kind, 80));
+    return seeds;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -45,8 +78,12 @@ int main(int argc, char** argv) {
         std::vector<TBytes> bitmaps;
         for (const auto& sample : vellomar::test::SampleBitmaps())
             bitmaps.push_back(vellomar::test::BuildBitmap(sample.layout));
+#if VELLOMAR_WITH_PNG_JPEG
+        for (TBytes& seed : PngAndJpegSeeds())
+            bitmaps.push_back(std::move(seed));
+#endif
         for (std::size_t i = 0; i < bitmaps.size(); ++i) {
-            const std::string name = "seed-" + std::to_string(i) + ".bmp";
+            const std::string name = "seed-" + std::to_string(i);
             vellomar::test::WriteFileBytes(bmpFolder / name, bitmaps[i]);
             // Every style, both colour modes, both cases and a spread of line lengths.
             const auto flags = static_cast<std::uint8_t>((i % 3) << 3 | (i & 3) | 4);

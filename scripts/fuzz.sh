@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz preset (clang, libFuzzer + ASan + UBSan) and runs both fuzz targets for SECONDS
-# each (default 50), starting from seeds made of the sample bitmaps the loader tests use:
+# each (default 50), starting from seeds made of the sample bitmaps the loader tests use and of
+# PNG and JPEG samples:
 #   bmp_fuzzer      bytes into the in-memory loader, with the application's own limits;
 #   convert_fuzzer  a picture and a mask written to files, the mask rules, and the encoder's lines
 #                   checked against a reference encoder.

@@ -25,7 +25,7 @@ std::optional<TRasterImage> LoadMask(const std::string& maskFileName, const TRas
         box.MessageBox(kMaskSizeDiffers, kErrorCaption, kErrorFlags);
         return std::nullopt;
     }
-    return decoder->DecodePixels();
+    return decoder->DecodeMaskPixels();
 }
 
 } // namespace vellomar

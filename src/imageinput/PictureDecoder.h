@@ -24,6 +24,9 @@ public:
     // The pixel step: checks the size limit (SizeLimit.h), then allocates the picture and fills it
     // from the data that follows the headers. Call it once.
     virtual TRasterImage DecodePixels() = 0;
+    // The pixel step for a mask, in place of DecodePixels. A picture with an alpha of its own gives
+    // that alpha as a grey picture, whose brightness is the alpha again; others their colours.
+    virtual TRasterImage DecodeMaskPixels() { return DecodePixels(); }
 
 protected:
     TPictureDecoder(std::int32_t width, std::int32_t height) noexcept : width_(width), height_(height) {}

@@ -28,4 +28,12 @@ TRasterImage MakeFilled(int width, int height, TRGB colour) {
     return image;
 }
 
+std::vector<std::vector<TRGB>> PixelRows(const TRasterImage& image) {
+    std::vector<std::vector<TRGB>> rows(static_cast<std::size_t>(image.Height()));
+    for (int y = 0; y < image.Height(); ++y)
+        for (int x = 0; x < image.Width(); ++x)
+            rows[static_cast<std::size_t>(y)].push_back(image.PixelColor(x, y));
+    return rows;
+}
+
 } // namespace vellomar::test

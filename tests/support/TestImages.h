@@ -18,5 +18,7 @@ inline constexpr TRGB kGrey128{128, 128, 128};
 TRasterImage MakeImage(std::initializer_list<std::initializer_list<TRGB>> rows);
 // A width x height picture of one colour.
 TRasterImage MakeFilled(int width, int height, TRGB colour);
+// Every pixel's colour, top row first: compared whole, a failure shows the pixels.
+std::vector<std::vector<TRGB>> PixelRows(const TRasterImage& image);
 
 } // namespace vellomar::test

@@ -54,4 +54,11 @@ public:
     EImageTooLarge() : ELoadError("Bitmap image is too large", lfTooLarge) {}
 };
 
+// A picture in a format the loader knows, of a kind it does not turn into RGB; the message says
+// which.
+class EUnsupportedGraphic : public ELoadError {
+public:
+    explicit EUnsupportedGraphic(std::string message) : ELoadError(std::move(message), lfUnsupportedLayout) {}
+};
+
 } // namespace vellomar

@@ -9,6 +9,7 @@
 #include "JpegWriter.h"
 #include "LineVector.h"
 #include "PngWriter.h"
+#include "RecordingBox.h"
 #include "TestImages.h"
 #include "vellomar/ImageFieldWriter.h"
 #include "vellomar/MaskLoading.h"
@@ -17,17 +18,12 @@ namespace vellomar {
 namespace {
 
 using test::TBytes;
+using test::TCall;
+using test::TRecordingBox;
 using test::TPngLayout;
 using TRows = std::vector<std::vector<TRGB>>;
 
-class TTextBox : public IMessageBox {
-public:
-    int MessageBox(const std::string& text, const std::string&, int) override {
-        texts.push_back(text);
-        return 1;
-    }
-    std::vector<std::string> texts;
-};
+const TCall kSizeDiffers{"Mask dimensions differ from image", "Error", 16};
 
 // A grey picture whose every pixel is (a, a, a).
 TRows Grey(const std::vector<std::vector<std::uint8_t>>& alpha) {
@@ -54,9 +50,9 @@ class MaskAlphaTest : public ::testing::Test {
 protected:
     std::optional<TRasterImage> Mask(const TBytes& bytes) {
         const TRasterImage image = test::MakeFilled(3, 2, test::kRed);
-        TTextBox box;
+        TRecordingBox box;
         auto mask = LoadMask(dir.Write("mask", bytes), image, box);
-        EXPECT_TRUE(box.texts.empty());
+        EXPECT_TRUE(box.calls.empty());
         return mask;
     }
 
@@ -108,7 +104,7 @@ TEST_F(MaskAlphaTest, InterlacedAlphaEqualsPlain) {
     }
     layout.interlaced = true;
     const TRasterImage image = test::MakeFilled(11, 9, test::kRed);
-    TTextBox box;
+    TRecordingBox box;
     const auto mask = LoadMask(dir.Write("mask.png", test::BuildPng(layout)), image, box);
     ASSERT_TRUE(mask.has_value());
     EXPECT_EQ(test::PixelRows(*mask), Grey(alpha));
@@ -137,9 +133,9 @@ TEST_F(MaskAlphaTest, MasksWithoutAlphaKeepTheirColours) {
 TEST_F(MaskAlphaTest, APngMaskOfAnotherSizeIsDroppedBeforeDecoding) {
     const TRasterImage image = test::MakeFilled(3, 2, test::kRed);
     for (const TBytes& bytes : {test::PngBomb(16384, 16384), test::PngBomb(3, 3)}) {
-        TTextBox box;
+        TRecordingBox box;
         EXPECT_FALSE(LoadMask(dir.Write("mask.png", bytes), image, box).has_value());
-        EXPECT_EQ(box.texts, std::vector<std::string>{"Mask dimensions differ from image"});
+        EXPECT_EQ(box.calls, std::vector<TCall>{kSizeDiffers});
     }
 }
 
@@ -148,7 +144,7 @@ TEST_F(MaskAlphaTest, OnePngAsPictureAndMaskGivesItsOwnTransparency) {
     const std::string name = dir.Write("icon.png", test::BuildPng(Png(test::kPngRgba, 8, {{{255, 0, 0, 0}, {0, 255, 0, 128}, {0, 0, 255, 255}}})));
     TRasterImage picture;
     picture.LoadFromFile(name);
-    TTextBox box;
+    TRecordingBox box;
     const auto mask = LoadMask(name, picture, box);
     ASSERT_TRUE(mask.has_value());
     test::TLineVector lines;

@@ -7,6 +7,7 @@
 
 #include "BitmapWriter.h"
 #include "LoadOutcome.h"
+#include "RecordingBox.h"
 #include "TestImages.h"
 #include "vellomar/BitmapErrors.h"
 #include "vellomar/MaskLoading.h"
@@ -18,28 +19,10 @@ using test::BuildBitmap;
 using test::PackRows;
 using test::TBitmapLayout;
 using test::TBytes;
+using test::TCall;
+using test::TRecordingBox;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-struct TCall {
-    std::string text;
-    std::string caption;
-    int flags;
-    friend bool operator==(const TCall&, const TCall&) = default;
-};
-
-void PrintTo(const TCall& c, std::ostream* os) {
-    *os << '"' << c.text << "\", \"" << c.caption << "\", " << c.flags;
-}
-
-class TRecordingBox : public IMessageBox {
-public:
-    int MessageBox(const std::string& text, const std::string& caption, int flags) override {
-        calls.push_back({text, caption, flags});
-        return 1;
-    }
-    std::vector<TCall> calls;
-};
 
 TEST(MaskWanted, NeedsANameAndTheTick) {
     struct Case {

@@ -95,11 +95,11 @@ int Convert(const TArguments& args) {
 int main(int argc, char** argv) {
     vellomar::UseBinaryStandardStreams();
     TArguments args;
-    CLI::App app{"Converts a bitmap picture into the text of a VRML97 PixelTexture image field.",
+    CLI::App app{"Converts a picture (bitmap, PNG or JPEG) into the text of a VRML97 PixelTexture image field.",
                  "vellomar-convert"};
     app.set_version_flag("-V,--version", "vellomar-convert " VELLOMAR_VERSION);
-    app.add_option("IMAGE", args.image, "bitmap file to convert")->required();
-    app.add_option("-m,--mask", args.mask, "mask picture; its brightness becomes alpha");
+    app.add_option("IMAGE", args.image, "picture file to convert: bitmap, PNG or JPEG")->required();
+    app.add_option("-m,--mask", args.mask, "mask picture; its own alpha, or else its brightness, becomes alpha");
     app.add_flag("-g,--grayscale", args.grayscale, "grey levels instead of colour");
     app.add_option("-s,--style", args.style,
                    "output style (default plain); x3dv and x3d are X3D scenes in the classic and XML encodings")

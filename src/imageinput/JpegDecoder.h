@@ -8,9 +8,12 @@
 namespace vellomar::detail {
 
 // The header step of a JPEG file held by source from its signature, through libjpeg-turbo's
-// TurboJPEG interface, which decodes from memory: reads the rest of the file, then its headers.
-// Throws EReadError when the data ends before the first scan, EInvalidGraphic when the headers are
-// wrong, EUnsupportedGraphic for four-component (CMYK or YCCK) pictures.
+// TurboJPEG interface, which decodes from memory. The size comes from the frame header: the step
+// reads the segments up to it (at most about 1 MiB) and leaves the rest of the file, and the
+// library's check of all the headers, to the pixel step. Only when those segments are not plainly
+// well formed does it read the whole file and let the library check the headers at once.
+// Either step then throws EReadError when the data ends before the first scan, EInvalidGraphic
+// when the headers are wrong, EUnsupportedGraphic for four-component (CMYK or YCCK) pictures.
 //
 // The pixel step is the library's default decoding to RGB (grey gives red = green = blue), for a
 // mask too. EInvalidGraphic for corrupt or cut-short data, including what the library only warns

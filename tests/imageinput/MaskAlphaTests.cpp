@@ -1,5 +1,7 @@
 // A mask that brings its own alpha gives that alpha; any other mask keeps its colours, whose
 // brightness the encoder turns into alpha.
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "PngWriter.h"
 #include "RecordingBox.h"
 #include "TestImages.h"
+#include "vellomar/BitmapErrors.h"
 #include "vellomar/ImageFieldWriter.h"
 #include "vellomar/MaskLoading.h"
 
@@ -137,6 +140,29 @@ TEST_F(MaskAlphaTest, APngMaskOfAnotherSizeIsDroppedBeforeDecoding) {
         EXPECT_FALSE(LoadMask(dir.Write("mask.png", bytes), image, box).has_value());
         EXPECT_EQ(box.calls, std::vector<TCall>{kSizeDiffers});
     }
+}
+
+// A JPEG mask's size comes from its frame header, before the rest of the file is read: garbage after
+// it is seen only when the size matches.
+TEST_F(MaskAlphaTest, AJpegMaskOfAnotherSizeIsDroppedFromItsFrameHeader) {
+    TBytes jpeg = test::BuildJpeg(test::MakeFilled(5, 4, test::kGrey128), test::TJpegKind::jkColour);
+    std::size_t frame = 2;
+    while (!(jpeg.at(frame) == 0xFF && jpeg.at(frame + 1) == 0xC0))
+        frame += 2 + (std::size_t{jpeg.at(frame + 2)} << 8 | jpeg.at(frame + 3));
+    const std::size_t afterFrame = frame + 2 + (std::size_t{jpeg.at(frame + 2)} << 8 | jpeg.at(frame + 3));
+    std::fill(jpeg.begin() + static_cast<std::ptrdiff_t>(afterFrame), jpeg.end(), 0x5A);
+    const std::string name = dir.Write("mask.jpg", jpeg);
+
+    TRecordingBox box;
+    EXPECT_FALSE(LoadMask(name, test::MakeFilled(3, 2, test::kRed), box).has_value());
+    EXPECT_EQ(box.calls, std::vector<TCall>{kSizeDiffers});
+    try {
+        LoadMask(name, test::MakeFilled(5, 4, test::kRed), box);
+        ADD_FAILURE() << "loaded";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Reason, lfBadHeader);
+    }
+    EXPECT_EQ(box.calls.size(), 1u);
 }
 
 // The same PNG as picture and mask: four components, the alpha the file's own.

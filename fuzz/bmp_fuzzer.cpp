@@ -1,7 +1,6 @@
 // Arbitrary bytes into the in-memory loader, with the application's own limits and nothing more.
 // The loader's own errors are expected answers; any other exception (running out of memory
 // included), a crash, a sanitizer report or a memory blow-up is a finding.
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +8,7 @@
 
 #include "vellomar/BitmapErrors.h"
 #include "vellomar/RasterImage.h"
-#include "vellomar/SizeLimit.h"
+#include "LoadBound.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     vellomar::TRasterImage image;
@@ -23,9 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    // Memory is bounded: by the limit, or by the file, which holds at least one bit per pixel.
-    const auto pixels = static_cast<std::uint64_t>(image.Width()) * static_cast<std::uint64_t>(image.Height());
-    if (image.Width() <= 0 || image.Height() <= 0 || pixels > std::max(vellomar::kMaxPixelsNotInFile, 8 * std::uint64_t{size}))
+    if (image.Width() <= 0 || image.Height() <= 0 || !vellomar::fuzz::WithinLoadBound(image, size))
         std::abort();
     // Reading the corners proves the whole grid is there.
     volatile std::uint8_t sink = image.PixelColor(0, 0).Red;

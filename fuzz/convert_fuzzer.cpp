@@ -21,13 +21,13 @@
 #include <string_view>
 #include <vector>
 
+#include "LoadBound.h"
 #include "vellomar/BitmapErrors.h"
 #include "vellomar/ConvertOptions.h"
 #include "vellomar/ImageFieldWriter.h"
 #include "vellomar/MaskLoading.h"
 #include "vellomar/Messages.h"
 #include "vellomar/RasterImage.h"
-#include "vellomar/SizeLimit.h"
 
 namespace {
 
@@ -175,8 +175,7 @@ std::optional<TRasterImage> LoadThroughFile(const std::string& name, std::span<c
           fromFile.Height() == fromMemory.Height());
     for (std::int32_t y = 0; y < fromFile.Height(); ++y)
         Check(std::memcmp(fromFile.Row(y), fromMemory.Row(y), fromFile.RowBytes()) == 0);
-    const auto pixels = static_cast<std::uint64_t>(fromFile.Width()) * static_cast<std::uint64_t>(fromFile.Height());
-    Check(pixels <= std::max(kMaxPixelsNotInFile, 8 * std::uint64_t{bytes.size()}));
+    Check(fuzz::WithinLoadBound(fromFile, bytes.size()));
     return fromFile;
 }
 

@@ -3,13 +3,13 @@
 // and the encoder writes the lines, which must equal those of the plain reference encoder below.
 //
 // Input: kSettingsBytes of settings, then the picture's bytes followed by the mask's bytes.
-//   byte 0    bit 0 grayscale, bit 1 upper case, bit 2 mask wanted, bits 3-4 output style (3: plain)
+//   byte 0    bit 0 grayscale, bit 1 upper case, bit 2 mask wanted, bits 3-5 output style (5 to 7:
+//             plain), bit 6 padded tokens
 //   bytes 1-4 PixelsPerLine, signed, little-endian
 //   bytes 5-6 the picture's length, little-endian, taken modulo the bytes that follow plus one
 // Any failure other than the loader's own errors is a finding, as in bmp_fuzzer.
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -87,14 +87,49 @@ std::uint32_t Grey(TRGB c) {
     return (77u * c.Red + 150u * c.Green + 29u * c.Blue) >> 8;
 }
 
-std::string Token(std::uint32_t value, bool upper) {
+// At least minDigits digits: leading zeros pad the value up to them.
+std::string Token(std::uint32_t value, bool upper, std::size_t minDigits) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     std::string reversed;
     do {
         reversed += digits[value % 16];
         value /= 16;
     } while (value != 0);
+    while (reversed.size() < minDigits)
+        reversed += '0';
     return std::string(upper ? "0X" : "0x") + std::string(reversed.rbegin(), reversed.rend());
+}
+
+// The lines each style puts around the field, and the text before the header line's numbers.
+struct TFrame {
+    std::vector<std::string> head;
+    std::string headerWord = "image ";
+    std::vector<std::string> trailer;
+};
+
+TFrame Frame(TOutputStyle style) {
+    TFrame f;
+    switch (style) {
+    case osVRMLBox:
+        f.head = {"#VRML V2.0 utf8", "DEF TEXTURE PixelTexture {"};
+        f.trailer = {"}", "Shape {", "  appearance Appearance {", "    material Material {}",
+                     "    texture USE TEXTURE", "  }", "  geometry Box {}", "}"};
+        break;
+    case osX3DClassic:
+        f.head = {"#X3D V3.3 utf8", "PROFILE Interchange", "Shape {", "  appearance Appearance {",
+                  "    material Material {}", "    texture DEF TEXTURE PixelTexture {"};
+        f.trailer = {"    }", "  }", "  geometry Box {}", "}"};
+        break;
+    case osX3DXML:
+        f.head = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<X3D profile=\"Interchange\" version=\"3.3\">",
+                  "  <Scene>", "    <Shape>", "      <Appearance>", "        <Material/>"};
+        f.headerWord = "        <PixelTexture DEF=\"TEXTURE\" image=\"";
+        f.trailer = {"\"/>", "      </Appearance>", "      <Box/>", "    </Shape>", "  </Scene>", "</X3D>"};
+        break;
+    default:
+        break;
+    }
+    return f;
 }
 
 std::vector<std::string> ReferenceLines(const TRasterImage& image, const TRasterImage* mask,
@@ -102,12 +137,12 @@ std::vector<std::string> ReferenceLines(const TRasterImage& image, const TRaster
     const bool grey = o.ColorMode == cmGrayscale;
     const std::string open = o.OutputStyle == osCSource ? "  \"" : "";
     const std::string close = o.OutputStyle == osCSource ? "\\n\"" : "";
-    std::vector<std::string> lines;
-    if (o.OutputStyle == osVRMLBox)
-        lines = {"#VRML V2.0 utf8", "DEF TEXTURE PixelTexture {"};
+    const TFrame frame = Frame(o.OutputStyle);
+    std::vector<std::string> lines = frame.head;
     const int components = (grey ? 1 : 3) + (mask ? 1 : 0);
-    lines.push_back(open + "image " + std::to_string(image.Width()) + " " + std::to_string(image.Height()) + " " +
-                    std::to_string(components) + close);
+    const std::size_t minDigits = o.PadTokens ? 2 * static_cast<std::size_t>(components) : 0;
+    lines.push_back(open + frame.headerWord + std::to_string(image.Width()) + " " + std::to_string(image.Height()) +
+                    " " + std::to_string(components) + close);
     const std::int64_t perLine = o.PixelsPerLine < 1 ? 1 : o.PixelsPerLine;
     for (std::int32_t y = image.Height() - 1; y >= 0; --y) {
         std::vector<std::string> tokens;
@@ -116,7 +151,7 @@ std::vector<std::string> ReferenceLines(const TRasterImage& image, const TRaster
             std::uint32_t value = grey ? Grey(c) : (std::uint32_t{c.Red} << 16) | (std::uint32_t{c.Green} << 8) | c.Blue;
             if (mask)
                 value = value * 256 + Grey(mask->PixelColor(x, y));
-            tokens.push_back(Token(value, o.Uppercase));
+            tokens.push_back(Token(value, o.Uppercase, minDigits));
         }
         // Full lines of perLine tokens, separated by spaces; then the rest, each token followed by
         // a space, which is an empty line when nothing is left.
@@ -132,9 +167,7 @@ std::vector<std::string> ReferenceLines(const TRasterImage& image, const TRaster
             rest += tokens[i] + " ";
         lines.push_back(open + rest + close);
     }
-    if (o.OutputStyle == osVRMLBox)
-        lines.insert(lines.end(), {"}", "Shape {", "  appearance Appearance {", "    material Material {}",
-                                   "    texture USE TEXTURE", "  }", "  geometry Box {}", "}"});
+    lines.insert(lines.end(), frame.trailer.begin(), frame.trailer.end());
     return lines;
 }
 
@@ -188,9 +221,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t flags = data[0];
     std::int32_t perLine = 0;
     std::memcpy(&perLine, data + 1, sizeof perLine); // the fuzz targets run on little-endian machines
+    const int style = (flags >> 3) & 7;
     const TConvertOptions options{(flags & 1) ? cmGrayscale : cmRGB,
-                                  ((flags >> 3) & 3) == 3 ? osPlainText : static_cast<TOutputStyle>((flags >> 3) & 3),
-                                  perLine, (flags & 2) != 0};
+                                  style > osX3DXML ? osPlainText : static_cast<TOutputStyle>(style), perLine,
+                                  (flags & 2) != 0, (flags & 64) != 0};
     const bool maskWanted = (flags & 4) != 0;
     const std::span<const std::uint8_t> rest(data + kSettingsBytes, size - kSettingsBytes);
     const std::size_t split = (data[5] | std::size_t{data[6]} << 8) % (rest.size() + 1);

@@ -85,9 +85,10 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < bitmaps.size(); ++i) {
             const std::string name = "seed-" + std::to_string(i);
             vellomar::test::WriteFileBytes(bmpFolder / name, bitmaps[i]);
-            // Every style, both colour modes, both cases, padded or not, and a spread of line lengths.
+            // Every style, both colour modes, both cases, padded or not, and a spread of line lengths
+            // (7 lengths against 5 styles: every style meets every length).
             const auto flags = static_cast<std::uint8_t>((i / 5) % 2 << 6 | (i % 5) << 3 | (i & 3) | 4);
-            const auto perLine = static_cast<std::int32_t>(i % 5) - 1;
+            const auto perLine = static_cast<std::int32_t>(i % 7) - 1;
             const TBytes& mask = i % 3 == 0 ? bitmaps[i] : i % 3 == 1 ? bitmaps[(i + 1) % bitmaps.size()] : TBytes{};
             vellomar::test::WriteFileBytes(convertFolder / name, ConvertInput(flags, perLine, bitmaps[i], mask));
         }

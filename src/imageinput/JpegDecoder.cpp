@@ -57,7 +57,8 @@ bool IsFrameHeader(std::uint8_t marker) {
 // Appends the next n bytes of source to data; false when the source ends first.
 bool Append(TByteSource& source, std::vector<std::uint8_t>& data, std::uint64_t n) {
     while (n > 0) {
-        const std::size_t have = source.Ensure(static_cast<std::size_t>(std::min<std::uint64_t>(n, TByteSource::kMaxRequest)));
+        const auto request = static_cast<std::size_t>(std::min<std::uint64_t>(n, TByteSource::kMaxRequest));
+        const std::size_t have = source.Ensure(request);
         if (have == 0)
             return false;
         const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(have, n));
@@ -98,7 +99,9 @@ std::optional<TFrameSize> ReadThroughFrameHeader(TByteSource& source, std::vecto
             continue;
         }
         const std::size_t length = std::size_t{data[at + 2]} << 8 | data[at + 3];
-        if (marker == kStartOfScan || marker < kFirstSegmentMarker || length < 2 ||
+        // Restart, start and end markers stand alone: here they are the library's to judge.
+        const bool standsAlone = marker >= 0xD0 && marker <= 0xD9;
+        if (marker == kStartOfScan || marker < kFirstSegmentMarker || standsAlone || length < 2 ||
             !Append(source, data, at + 2 + length - data.size()))
             return std::nullopt;
         if (IsFrameHeader(marker)) {

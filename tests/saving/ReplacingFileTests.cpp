@@ -83,6 +83,19 @@ TEST_F(ReplacingFileTest, ANameAtTheLengthLimitGetsAHiddenFileToo) {
     EXPECT_EQ(test::ReadFileBytes(longTarget), "new");
 }
 
+// The hidden name keeps the first 200 bytes of a long name, less any part of a character cut there.
+TEST_F(ReplacingFileTest, ALongNameIsShortenedBetweenCharacters) {
+    std::string name(199, 'n');
+    while (name.size() < 255)
+        name += "\xC3\xA9"; // é: its first byte is the 200th
+    const fs::path target = dir_.Path() / name;
+    TReplacingFile file;
+    ASSERT_TRUE(file.Open(target.string()));
+    const std::vector<std::string> names = test::FileNames(dir_.Path());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].substr(0, 201), "." + std::string(199, 'n') + ".");
+}
+
 // Names are UTF-8 byte strings on every platform, whatever the program's code page on Windows.
 TEST_F(ReplacingFileTest, ANameThatIsNotAsciiIsReplaced) {
     const fs::path target = dir_.Path() / u8"résumé-маска.txt";

@@ -1,5 +1,6 @@
 #include "vellomar/PlatformFiles.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -40,8 +41,33 @@ wchar_t gArmedName[kMaxArmedName];
 #else
 char gArmedName[kMaxArmedName];
 #endif
-volatile std::sig_atomic_t gArmed = 0;
 bool gHandlersInstalled = false;
+
+// Who owns gArmedName. Disarmed: the arming code, which may rewrite it. Armed: it is whole and
+// published. Removing: a handler took it and the process is ending. Windows runs the handler on a
+// thread of its own, so the name changes hands only through these states: the handler never reads
+// a name half copied, and nobody rewrites one the handler is reading.
+enum : int { kDisarmed, kArmed, kRemoving };
+std::atomic<int> gArmed{kDisarmed};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may use lock-free atomics only");
+
+// Takes the name back from the handler. False when a handler is already removing the file.
+bool Disarm() {
+    int state = gArmed.load(std::memory_order_relaxed);
+    do {
+        if (state == kRemoving)
+            return false;
+    } while (!gArmed.compare_exchange_weak(state, kDisarmed, std::memory_order_acquire, std::memory_order_relaxed));
+    return true;
+}
+
+// In the handler: true when an armed name is now its own to use.
+bool ClaimArmedName() {
+    int armed = kArmed;
+    return gArmed.compare_exchange_strong(armed, kRemoving, std::memory_order_acquire);
+}
+
+void PublishArmedName() { gArmed.store(kArmed, std::memory_order_release); }
 
 } // namespace
 
@@ -76,7 +102,7 @@ std::FILE* StreamOf(int fd) {
 }
 
 void OnExitSignal(int signal) {
-    if (gArmed)
+    if (ClaimArmedName())
         _wunlink(gArmedName);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -151,8 +177,7 @@ bool RemoveFile(const std::string& name) { return _wunlink(WideName(name).c_str(
 
 void RemoveOnExitSignal(const std::string& name) {
     const std::wstring wide = WideName(name);
-    gArmed = 0;
-    if (wide.size() >= kMaxArmedName)
+    if (!Disarm() || wide.size() >= kMaxArmedName)
         return;
     std::memcpy(gArmedName, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
     if (!gHandlersInstalled) {
@@ -160,7 +185,7 @@ void RemoveOnExitSignal(const std::string& name) {
         std::signal(SIGTERM, OnExitSignal);
         gHandlersInstalled = true;
     }
-    gArmed = 1;
+    PublishArmedName();
 }
 
 // Windows delivers these signals on a thread of their own and cannot hold them back.
@@ -176,7 +201,7 @@ constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 void OnExitSignal(int signal) {
     // Only async-signal-safe calls here. SA_RESETHAND has restored the default action, so the
     // raised signal ends the process once this handler returns.
-    if (gArmed)
+    if (ClaimArmedName())
         unlink(gArmedName);
     raise(signal);
 }
@@ -282,15 +307,14 @@ bool RemoveFile(const std::string& name) { return unlink(name.c_str()) == 0; }
 
 void RemoveOnExitSignal(const std::string& name) {
     TExitSignalsHeld held;
-    gArmed = 0;
-    if (name.size() >= kMaxArmedName)
+    if (!Disarm() || name.size() >= kMaxArmedName)
         return;
     std::memcpy(gArmedName, name.c_str(), name.size() + 1);
     if (!gHandlersInstalled) {
         InstallHandlers();
         gHandlersInstalled = true;
     }
-    gArmed = 1;
+    PublishArmedName();
 }
 
 static_assert(sizeof(sigset_t) <= 128, "TExitSignalsHeld keeps the previous mask in 128 bytes");
@@ -329,6 +353,6 @@ std::FILE* CreateNewFile(const std::string& prefix, std::string& name) {
     return nullptr;
 }
 
-void DisarmExitSignal() { gArmed = 0; }
+void DisarmExitSignal() { (void)Disarm(); }
 
 } // namespace vellomar::platform

@@ -69,6 +69,8 @@ bool ClaimArmedName() {
 
 void PublishArmedName() { gArmed.store(kArmed, std::memory_order_release); }
 
+enum class TOpenMode { CreateNew, OpenExisting };
+
 } // namespace
 
 #ifdef _WIN32
@@ -79,10 +81,11 @@ HANDLE HandleOf(std::FILE* file) { return reinterpret_cast<HANDLE>(_get_osfhandl
 
 // Others may delete the file while it is open, as on POSIX: the handler of an exit signal removes
 // the hidden file while the writing still holds it.
-int OpenDescriptor(const std::string& name, bool mustBeNew) {
+int OpenDescriptor(const std::string& name, TOpenMode mode) {
     const HANDLE h = CreateFileW(WideName(name).c_str(), GENERIC_WRITE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 mustBeNew ? CREATE_NEW : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                 mode == TOpenMode::CreateNew ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         errno = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? EEXIST : EACCES;
@@ -141,10 +144,22 @@ TFileKind KindOf(const std::string& name) {
     return regular ? TFileKind::Regular : TFileKind::Other;
 }
 
+// Windows has no owner's write bit: what stops a write short of the access rules is the read-only
+// attribute, which this asks after.
 bool MayWrite(const std::string& name) { return _waccess(WideName(name).c_str(), 2) == 0; }
 
 bool CopyPermissions(std::FILE*, const std::string&) {
     return true; // the new file inherits the folder's access rules
+}
+
+std::optional<TOpenFileInfo> InfoOf(std::FILE* file) {
+    const HANDLE h = HandleOf(file);
+    if (GetFileType(h) != FILE_TYPE_DISK)
+        return TOpenFileInfo{}; // a device such as NUL, or a pipe
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(h, &length))
+        return std::nullopt;
+    return TOpenFileInfo{true, static_cast<std::uint64_t>(length.QuadPart)};
 }
 
 TReserve Reserve(std::FILE* file, std::uint64_t size) {
@@ -220,8 +235,20 @@ void InstallHandlers() {
     }
 }
 
-int OpenDescriptor(const std::string& name, bool mustBeNew) {
-    return open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (mustBeNew ? O_EXCL : 0), 0666);
+int OpenDescriptor(const std::string& name, TOpenMode mode) {
+    if (mode == TOpenMode::CreateNew)
+        return open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Opened plainly, a named pipe waits for a reader, for ever if none comes; without blocking,
+    // one without a reader fails at once (ENXIO). Writes block again once it is open.
+    const int fd = open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fd;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 std::FILE* StreamOf(int fd) {
@@ -255,13 +282,7 @@ TFileKind KindOf(const std::string& name) {
     return S_ISREG(st.st_mode) ? TFileKind::Regular : TFileKind::Other;
 }
 
-bool MayWrite(const std::string& name) {
-    const int fd = open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    close(fd);
-    return true;
-}
+bool MayWrite(const std::string& name) { return faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0; }
 
 bool CopyPermissions(std::FILE* file, const std::string& from) {
     struct stat st {};
@@ -270,16 +291,21 @@ bool CopyPermissions(std::FILE* file, const std::string& from) {
     return fchmod(fileno(file), st.st_mode & 0777) == 0;
 }
 
-TReserve Reserve(std::FILE* file, std::uint64_t size) {
+std::optional<TOpenFileInfo> InfoOf(std::FILE* file) {
     struct stat st {};
-    if (size == 0 || fstat(fileno(file), &st) != 0)
+    if (fstat(fileno(file), &st) != 0)
+        return std::nullopt;
+    if (!S_ISREG(st.st_mode))
+        return TOpenFileInfo{};
+    return TOpenFileInfo{true, static_cast<std::uint64_t>(st.st_size)};
+}
+
+TReserve Reserve(std::FILE* file, std::uint64_t size) {
+    if (size == 0)
         return TReserve::Reserved;
     const int error = posix_fallocate(fileno(file), 0, static_cast<off_t>(size));
     if (error == 0)
         return TReserve::Reserved;
-    // Some file systems keep what they managed to allocate; the old length comes back.
-    if (ftruncate(fileno(file), st.st_size) != 0)
-        return TReserve::NoRoom;
     return error == ENOSPC || error == EFBIG ? TReserve::NoRoom : TReserve::Unsupported;
 }
 
@@ -328,15 +354,35 @@ TExitSignalsHeld::~TExitSignalsHeld() { sigprocmask(SIG_SETMASK, reinterpret_cas
 
 #endif
 
-std::FILE* OpenForRewrite(const std::string& name) {
-    const int fd = OpenDescriptor(name, false);
+std::FILE* OpenExisting(const std::string& name) {
+    const int fd = OpenDescriptor(name, TOpenMode::OpenExisting);
     return fd < 0 ? nullptr : StreamOf(fd);
+}
+
+std::FILE* OpenForRewrite(const std::string& name, bool& created) {
+    // Created only by this very call: a file that was missing when asked may have been made by
+    // someone else since, and a failed writing must not remove that.
+    int fd = OpenDescriptor(name, TOpenMode::CreateNew);
+    created = fd >= 0;
+    if (!created) {
+        if (errno != EEXIST)
+            return nullptr;
+        fd = OpenDescriptor(name, TOpenMode::OpenExisting);
+        if (fd < 0)
+            return nullptr;
+    }
+    std::FILE* file = StreamOf(fd);
+    if (file == nullptr && created) {
+        RemoveFile(name);
+        created = false;
+    }
+    return file;
 }
 
 std::FILE* CreateNewFile(const std::string& prefix, std::string& name) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string candidate = prefix + RandomSuffix();
-        const int fd = OpenDescriptor(candidate, true);
+        const int fd = OpenDescriptor(candidate, TOpenMode::CreateNew);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;

@@ -48,7 +48,7 @@ bool TReplacingFile::Open(const std::string& target) {
     const platform::TFileKind kind = platform::KindOf(target_);
     if (kind == platform::TFileKind::Other) {
         // A device or a pipe is written as it is; a folder fails to open here.
-        file_ = platform::OpenForRewrite(target_);
+        file_ = platform::OpenExisting(target_);
         return file_ != nullptr;
     }
     // Replacing a file through the folder's write permission would surprise its owner.

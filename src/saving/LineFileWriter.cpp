@@ -95,17 +95,12 @@ void TLineFileWriter::Put(const char* data, std::size_t size) {
 }
 
 void TLineFileWriter::WriteLine(std::string_view line) {
-    if (failed_)
-        return;
-    // A line feed inside the line becomes CR LF, like the line end itself.
-    std::size_t start = 0;
-    for (std::size_t lf = line.find('\n'); lf != std::string_view::npos; lf = line.find('\n', start)) {
-        Put(line.data() + start, lf - start);
-        Put(kCrLf, 2);
-        start = lf + 1;
+    // A line feed inside the line ends a line too, with CR LF.
+    for (std::size_t lf = line.find('\n'); lf != std::string_view::npos; lf = line.find('\n')) {
+        WriteBareLine(line.substr(0, lf));
+        line.remove_prefix(lf + 1);
     }
-    Put(line.data() + start, line.size() - start);
-    Put(kCrLf, 2);
+    WriteBareLine(line);
 }
 
 void TLineFileWriter::WriteBareLine(std::string_view line) {

@@ -5,11 +5,11 @@
 #include <string>
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "FileNameBytes.h"
 #include "vellomar/LineFileWriter.h"
 
 namespace vellomar {
@@ -18,14 +18,6 @@ namespace {
 
 // Room reserved beyond one byte a character, for a few characters beyond ASCII typed by the user.
 constexpr std::uint64_t kSpareRoom = 16 * 1024;
-
-std::string NativeName(const QString& fileName) {
-#ifdef _WIN32
-    return fileName.toUtf8().toStdString(); // the saving library takes UTF-8 names on Windows
-#else
-    return QFile::encodeName(fileName).toStdString();
-#endif
-}
 
 // The block's text as bytes: a plain narrowing for ASCII, the common case, without a temporary.
 // One branch-free pass narrows and checks at once, so that the compiler vectorises it. False when
@@ -75,7 +67,7 @@ std::uint64_t ExactSize(QTextBlock block, std::string& scratch) {
 
 TSaveResult WriteOutputFile(const QString& fileName, const QTextDocument& lines, bool flushToDisk) {
     TLineFileWriter writer;
-    if (!writer.Open(NativeName(fileName)))
+    if (!writer.Open(FileNameBytes(fileName)))
         return TSaveResult::CannotCreate;
     writer.Reserve(OneBytePerCharacterSize(lines) + kSpareRoom);
     std::uint64_t done = 0;  // bytes written so far, counted until the exact length is reserved

@@ -9,11 +9,11 @@
 
 #include <optional>
 
-#include <QFile>
 #include <QGuiApplication>
 
 #include "Application.h"
 #include "FileDrop.h"
+#include "FileNameBytes.h"
 #include "MemoOutputLines.h"
 #include "OutputFile.h"
 #include "ui_FormMain.h"
@@ -28,11 +28,6 @@ namespace vellomar {
 TFormMain* FormMain = nullptr;
 
 namespace {
-
-// File names go to the loader in the file system's own encoding.
-std::string FileNameBytes(const QString& name) {
-    return QFile::encodeName(name).toStdString();
-}
 
 // The hourglass and a hidden view while the encoder runs, so the view is not redrawn per line.
 // Both come back however the encoder ends: the view first, then the cursor that was set before.

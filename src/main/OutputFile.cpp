@@ -5,27 +5,16 @@
 #include <string>
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "FileNameBytes.h"
 #include "vellomar/LineFileWriter.h"
 
 namespace vellomar {
 
 namespace {
-
-// Room reserved beyond one byte a character, for a few characters beyond ASCII typed by the user.
-constexpr std::uint64_t kSpareRoom = 16 * 1024;
-
-std::string NativeName(const QString& fileName) {
-#ifdef _WIN32
-    return fileName.toUtf8().toStdString(); // the saving library takes UTF-8 names on Windows
-#else
-    return QFile::encodeName(fileName).toStdString();
-#endif
-}
 
 // The block's text as bytes: a plain narrowing for ASCII, the common case, without a temporary.
 // One branch-free pass narrows and checks at once, so that the compiler vectorises it. False when
@@ -52,8 +41,8 @@ bool BlockBytes(const QString& text, std::string& out) {
 // A block is a line unless it is the empty piece after the last break.
 bool IsLine(const QTextBlock& block) { return block.length() > 1 || block.next().isValid(); }
 
-// The file's length if every character is one byte, which holds for a conversion's text. Cheap:
-// a block's length counts its break, and the break becomes CR LF.
+// The file's length if every character is one byte, exact for ASCII such as a conversion's text.
+// Cheap: a block's length counts its break, and the break becomes CR LF.
 std::uint64_t OneBytePerCharacterSize(const QTextDocument& lines) {
     std::uint64_t size = 0;
     for (QTextBlock block = lines.begin(); block.isValid() && IsLine(block); block = block.next())
@@ -61,12 +50,17 @@ std::uint64_t OneBytePerCharacterSize(const QTextDocument& lines) {
     return size;
 }
 
+// The length a line's bytes take in the file: each line feed in it, and its end, become CR LF.
+std::uint64_t LineSize(const std::string& bytes) {
+    return bytes.size() + static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 2;
+}
+
 // The exact length of the lines from block on.
 std::uint64_t ExactSize(QTextBlock block, std::string& scratch) {
     std::uint64_t size = 0;
     for (; block.isValid() && IsLine(block); block = block.next()) {
         BlockBytes(block.text(), scratch);
-        size += scratch.size() + static_cast<std::uint64_t>(std::count(scratch.begin(), scratch.end(), '\n')) + 2;
+        size += LineSize(scratch);
     }
     return size;
 }
@@ -75,24 +69,28 @@ std::uint64_t ExactSize(QTextBlock block, std::string& scratch) {
 
 TSaveResult WriteOutputFile(const QString& fileName, const QTextDocument& lines, bool flushToDisk) {
     TLineFileWriter writer;
-    if (!writer.Open(NativeName(fileName)))
+    if (!writer.Open(FileNameBytes(fileName)))
         return TSaveResult::CannotCreate;
-    writer.Reserve(OneBytePerCharacterSize(lines) + kSpareRoom);
-    std::uint64_t done = 0;  // bytes written so far, counted until the exact length is reserved
+    // Exactly the room an ASCII text needs: no more, so that a disk with just that room takes it.
+    writer.Reserve(OneBytePerCharacterSize(lines));
+    std::uint64_t done = 0; // bytes of the ASCII lines so far, needed at the first other line
     bool sizeKnown = false;
     std::string bytes;
+    std::string scratch;
     for (QTextBlock block = lines.begin(); block.isValid() && IsLine(block) && !writer.Failed();
          block = block.next()) {
-        const bool ascii = BlockBytes(block.text(), bytes);
-        if (!ascii && !sizeKnown) {
-            // Beyond ASCII a character may take more than one byte: reserve what the rest needs
-            // before writing on, in case the spare room does not hold it.
-            writer.Reserve(done + ExactSize(block, bytes));
-            sizeKnown = true;
-            BlockBytes(block.text(), bytes);
+        if (BlockBytes(block.text(), bytes)) {
+            writer.WriteBareLine(bytes); // a block's text holds no line feed
+            done += bytes.size() + 2;
+            continue;
         }
-        writer.WriteLine(bytes);
-        done += bytes.size() + 2;
+        if (!sizeKnown) {
+            // Beyond ASCII a character may take more than one byte: reserve what the rest needs
+            // before writing on.
+            writer.Reserve(done + LineSize(bytes) + ExactSize(block.next(), scratch));
+            sizeKnown = true;
+        }
+        writer.WriteLine(bytes); // a break inside the line became a line feed
     }
     return writer.Close(flushToDisk) ? TSaveResult::Saved : TSaveResult::CannotWrite;
 }

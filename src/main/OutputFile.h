@@ -14,8 +14,10 @@ enum class TSaveResult { Saved, CannotCreate, CannotWrite };
 //
 // An existing file is rewritten in place, so it keeps its hard links, owner and permissions. Room
 // for the new text is reserved before the first old byte is overwritten, so a disk too full for it
-// gives CannotWrite with the old file unchanged (where the file system can reserve room). With
-// flushToDisk the data reaches the disk before Saved is returned.
+// gives CannotWrite with the old file unchanged (where the file system can reserve room). Exactly
+// the room the text takes is reserved, so a disk with just that room takes it. A named pipe nobody
+// reads gives CannotCreate at once. With flushToDisk the data reaches the disk before Saved is
+// returned.
 TSaveResult WriteOutputFile(const QString& fileName, const QTextDocument& lines, bool flushToDisk = true);
 
 } // namespace vellomar

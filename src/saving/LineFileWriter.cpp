@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "vellomar/PlatformFiles.h"
 
@@ -20,31 +21,52 @@ TLineFileWriter::~TLineFileWriter() {
 }
 
 bool TLineFileWriter::Open(const std::string& fileName) {
-    // A device or a pipe has no length to reserve or cut, and no disk to flush to.
-    const platform::TFileKind kind = platform::KindOf(fileName);
-    std::FILE* f = platform::OpenForRewrite(fileName);
+    bool created = false;
+    std::FILE* f = platform::OpenForRewrite(fileName, created);
     if (f == nullptr)
         return false;
+    // A device or a pipe has no length to reserve or cut, and no disk to flush to.
+    const std::optional<platform::TOpenFileInfo> info = platform::InfoOf(f);
+    if (!info) {
+        std::fclose(f);
+        if (created)
+            platform::RemoveFile(fileName);
+        return false;
+    }
     // Our own buffer already gathers large blocks; a second layer would only copy them again
     // and would hide a failed write until the closing.
     std::setvbuf(f, nullptr, _IONBF, 0);
-    file_ = f;
+    Attach(f);
     owned_ = true;
-    regular_ = kind != platform::TFileKind::Other;
-    createdName_ = kind == platform::TFileKind::Missing ? fileName : std::string();
-    failed_ = false;
-    touched_ = false;
-    written_ = 0;
-    used_ = 0;
+    regular_ = info->Regular;
+    oldLength_ = info->Length;
+    createdName_ = created ? fileName : std::string();
     return true;
 }
 
 bool TLineFileWriter::Reserve(std::uint64_t size) {
     if (file_ == nullptr || !regular_ || failed_)
         return !failed_;
-    if (platform::Reserve(file_, size) == platform::TReserve::NoRoom)
+    grown_ = grown_ || size > oldLength_;
+    const platform::TReserve outcome = platform::Reserve(file_, size);
+    if (outcome == platform::TReserve::Reserved)
+        return true;
+    if (outcome == platform::TReserve::NoRoom)
         failed_ = true;
+    // The file system may keep part of what it could not give in full, and the file longer.
+    GiveBackReservedRoom();
     return !failed_;
+}
+
+// Before the first write, the old file comes back at exactly its old length, whatever earlier
+// reservations added to it. After it, Close cuts the file to the text.
+void TLineFileWriter::GiveBackReservedRoom() {
+    if (touched_ || !grown_)
+        return;
+    if (platform::SetSize(file_, oldLength_))
+        grown_ = false;
+    else
+        failed_ = true;
 }
 
 void TLineFileWriter::Attach(std::FILE* stream) {
@@ -54,6 +76,8 @@ void TLineFileWriter::Attach(std::FILE* stream) {
     createdName_.clear();
     failed_ = false;
     touched_ = false;
+    oldLength_ = 0;
+    grown_ = false;
     written_ = 0;
     used_ = 0;
 }
@@ -71,17 +95,12 @@ void TLineFileWriter::Put(const char* data, std::size_t size) {
 }
 
 void TLineFileWriter::WriteLine(std::string_view line) {
-    if (failed_)
-        return;
-    // A line feed inside the line becomes CR LF, like the line end itself.
-    std::size_t start = 0;
-    for (std::size_t lf = line.find('\n'); lf != std::string_view::npos; lf = line.find('\n', start)) {
-        Put(line.data() + start, lf - start);
-        Put(kCrLf, 2);
-        start = lf + 1;
+    // A line feed inside the line ends a line too, with CR LF.
+    for (std::size_t lf = line.find('\n'); lf != std::string_view::npos; lf = line.find('\n')) {
+        WriteBareLine(line.substr(0, lf));
+        line.remove_prefix(lf + 1);
     }
-    Put(line.data() + start, line.size() - start);
-    Put(kCrLf, 2);
+    WriteBareLine(line);
 }
 
 void TLineFileWriter::WriteBareLine(std::string_view line) {
@@ -116,8 +135,12 @@ bool TLineFileWriter::Close(bool durable) {
     if (std::fflush(file_) != 0)
         failed_ = true;
     // The old contents may run past the new text; an untouched file keeps them all.
-    if (regular_ && (touched_ || !failed_) && !platform::SetSize(file_, written_))
-        failed_ = true;
+    if (regular_ && (touched_ || !failed_)) {
+        if (!platform::SetSize(file_, written_))
+            failed_ = true;
+    } else if (regular_) {
+        GiveBackReservedRoom();
+    }
     if (regular_ && durable && !failed_ && !platform::FlushToDisk(file_))
         failed_ = true;
     if (owned_ && std::fclose(file_) != 0)

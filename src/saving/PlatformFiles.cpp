@@ -1,5 +1,6 @@
 #include "vellomar/PlatformFiles.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -40,8 +41,35 @@ wchar_t gArmedName[kMaxArmedName];
 #else
 char gArmedName[kMaxArmedName];
 #endif
-volatile std::sig_atomic_t gArmed = 0;
 bool gHandlersInstalled = false;
+
+// Who owns gArmedName. Disarmed: the arming code, which may rewrite it. Armed: it is whole and
+// published. Removing: a handler took it and the process is ending. Windows runs the handler on a
+// thread of its own, so the name changes hands only through these states: the handler never reads
+// a name half copied, and nobody rewrites one the handler is reading.
+enum : int { kDisarmed, kArmed, kRemoving };
+std::atomic<int> gArmed{kDisarmed};
+static_assert(std::atomic<int>::is_always_lock_free, "a signal handler may use lock-free atomics only");
+
+// Takes the name back from the handler. False when a handler is already removing the file.
+bool Disarm() {
+    int state = gArmed.load(std::memory_order_relaxed);
+    do {
+        if (state == kRemoving)
+            return false;
+    } while (!gArmed.compare_exchange_weak(state, kDisarmed, std::memory_order_acquire, std::memory_order_relaxed));
+    return true;
+}
+
+// In the handler: true when an armed name is now its own to use.
+bool ClaimArmedName() {
+    int armed = kArmed;
+    return gArmed.compare_exchange_strong(armed, kRemoving, std::memory_order_acquire);
+}
+
+void PublishArmedName() { gArmed.store(kArmed, std::memory_order_release); }
+
+enum class TOpenMode { CreateNew, OpenExisting };
 
 } // namespace
 
@@ -53,10 +81,11 @@ HANDLE HandleOf(std::FILE* file) { return reinterpret_cast<HANDLE>(_get_osfhandl
 
 // Others may delete the file while it is open, as on POSIX: the handler of an exit signal removes
 // the hidden file while the writing still holds it.
-int OpenDescriptor(const std::string& name, bool mustBeNew) {
+int OpenDescriptor(const std::string& name, TOpenMode mode) {
     const HANDLE h = CreateFileW(WideName(name).c_str(), GENERIC_WRITE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 mustBeNew ? CREATE_NEW : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                 mode == TOpenMode::CreateNew ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                 nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
         errno = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? EEXIST : EACCES;
@@ -76,7 +105,7 @@ std::FILE* StreamOf(int fd) {
 }
 
 void OnExitSignal(int signal) {
-    if (gArmed)
+    if (ClaimArmedName())
         _wunlink(gArmedName);
     std::signal(signal, SIG_DFL);
     std::raise(signal);
@@ -115,10 +144,22 @@ TFileKind KindOf(const std::string& name) {
     return regular ? TFileKind::Regular : TFileKind::Other;
 }
 
+// Windows has no owner's write bit: what stops a write short of the access rules is the read-only
+// attribute, which this asks after.
 bool MayWrite(const std::string& name) { return _waccess(WideName(name).c_str(), 2) == 0; }
 
 bool CopyPermissions(std::FILE*, const std::string&) {
     return true; // the new file inherits the folder's access rules
+}
+
+std::optional<TOpenFileInfo> InfoOf(std::FILE* file) {
+    const HANDLE h = HandleOf(file);
+    if (GetFileType(h) != FILE_TYPE_DISK)
+        return TOpenFileInfo{}; // a device such as NUL, or a pipe
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(h, &length))
+        return std::nullopt;
+    return TOpenFileInfo{true, static_cast<std::uint64_t>(length.QuadPart)};
 }
 
 TReserve Reserve(std::FILE* file, std::uint64_t size) {
@@ -151,8 +192,7 @@ bool RemoveFile(const std::string& name) { return _wunlink(WideName(name).c_str(
 
 void RemoveOnExitSignal(const std::string& name) {
     const std::wstring wide = WideName(name);
-    gArmed = 0;
-    if (wide.size() >= kMaxArmedName)
+    if (!Disarm() || wide.size() >= kMaxArmedName)
         return;
     std::memcpy(gArmedName, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
     if (!gHandlersInstalled) {
@@ -160,7 +200,7 @@ void RemoveOnExitSignal(const std::string& name) {
         std::signal(SIGTERM, OnExitSignal);
         gHandlersInstalled = true;
     }
-    gArmed = 1;
+    PublishArmedName();
 }
 
 // Windows delivers these signals on a thread of their own and cannot hold them back.
@@ -176,7 +216,7 @@ constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
 void OnExitSignal(int signal) {
     // Only async-signal-safe calls here. SA_RESETHAND has restored the default action, so the
     // raised signal ends the process once this handler returns.
-    if (gArmed)
+    if (ClaimArmedName())
         unlink(gArmedName);
     raise(signal);
 }
@@ -195,8 +235,20 @@ void InstallHandlers() {
     }
 }
 
-int OpenDescriptor(const std::string& name, bool mustBeNew) {
-    return open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (mustBeNew ? O_EXCL : 0), 0666);
+int OpenDescriptor(const std::string& name, TOpenMode mode) {
+    if (mode == TOpenMode::CreateNew)
+        return open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // Opened plainly, a named pipe waits for a reader, for ever if none comes; without blocking,
+    // one without a reader fails at once (ENXIO). Writes block again once it is open.
+    const int fd = open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return fd;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 std::FILE* StreamOf(int fd) {
@@ -230,13 +282,7 @@ TFileKind KindOf(const std::string& name) {
     return S_ISREG(st.st_mode) ? TFileKind::Regular : TFileKind::Other;
 }
 
-bool MayWrite(const std::string& name) {
-    const int fd = open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    close(fd);
-    return true;
-}
+bool MayWrite(const std::string& name) { return faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0; }
 
 bool CopyPermissions(std::FILE* file, const std::string& from) {
     struct stat st {};
@@ -245,16 +291,21 @@ bool CopyPermissions(std::FILE* file, const std::string& from) {
     return fchmod(fileno(file), st.st_mode & 0777) == 0;
 }
 
-TReserve Reserve(std::FILE* file, std::uint64_t size) {
+std::optional<TOpenFileInfo> InfoOf(std::FILE* file) {
     struct stat st {};
-    if (size == 0 || fstat(fileno(file), &st) != 0)
+    if (fstat(fileno(file), &st) != 0)
+        return std::nullopt;
+    if (!S_ISREG(st.st_mode))
+        return TOpenFileInfo{};
+    return TOpenFileInfo{true, static_cast<std::uint64_t>(st.st_size)};
+}
+
+TReserve Reserve(std::FILE* file, std::uint64_t size) {
+    if (size == 0)
         return TReserve::Reserved;
     const int error = posix_fallocate(fileno(file), 0, static_cast<off_t>(size));
     if (error == 0)
         return TReserve::Reserved;
-    // Some file systems keep what they managed to allocate; the old length comes back.
-    if (ftruncate(fileno(file), st.st_size) != 0)
-        return TReserve::NoRoom;
     return error == ENOSPC || error == EFBIG ? TReserve::NoRoom : TReserve::Unsupported;
 }
 
@@ -282,15 +333,14 @@ bool RemoveFile(const std::string& name) { return unlink(name.c_str()) == 0; }
 
 void RemoveOnExitSignal(const std::string& name) {
     TExitSignalsHeld held;
-    gArmed = 0;
-    if (name.size() >= kMaxArmedName)
+    if (!Disarm() || name.size() >= kMaxArmedName)
         return;
     std::memcpy(gArmedName, name.c_str(), name.size() + 1);
     if (!gHandlersInstalled) {
         InstallHandlers();
         gHandlersInstalled = true;
     }
-    gArmed = 1;
+    PublishArmedName();
 }
 
 static_assert(sizeof(sigset_t) <= 128, "TExitSignalsHeld keeps the previous mask in 128 bytes");
@@ -304,15 +354,35 @@ TExitSignalsHeld::~TExitSignalsHeld() { sigprocmask(SIG_SETMASK, reinterpret_cas
 
 #endif
 
-std::FILE* OpenForRewrite(const std::string& name) {
-    const int fd = OpenDescriptor(name, false);
+std::FILE* OpenExisting(const std::string& name) {
+    const int fd = OpenDescriptor(name, TOpenMode::OpenExisting);
     return fd < 0 ? nullptr : StreamOf(fd);
+}
+
+std::FILE* OpenForRewrite(const std::string& name, bool& created) {
+    // Created only by this very call: a file that was missing when asked may have been made by
+    // someone else since, and a failed writing must not remove that.
+    int fd = OpenDescriptor(name, TOpenMode::CreateNew);
+    created = fd >= 0;
+    if (!created) {
+        if (errno != EEXIST)
+            return nullptr;
+        fd = OpenDescriptor(name, TOpenMode::OpenExisting);
+        if (fd < 0)
+            return nullptr;
+    }
+    std::FILE* file = StreamOf(fd);
+    if (file == nullptr && created) {
+        RemoveFile(name);
+        created = false;
+    }
+    return file;
 }
 
 std::FILE* CreateNewFile(const std::string& prefix, std::string& name) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string candidate = prefix + RandomSuffix();
-        const int fd = OpenDescriptor(candidate, true);
+        const int fd = OpenDescriptor(candidate, TOpenMode::CreateNew);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -329,6 +399,6 @@ std::FILE* CreateNewFile(const std::string& prefix, std::string& name) {
     return nullptr;
 }
 
-void DisarmExitSignal() { gArmed = 0; }
+void DisarmExitSignal() { (void)Disarm(); }
 
 } // namespace vellomar::platform

@@ -22,13 +22,18 @@ std::string ResolvedTarget(const std::string& target) {
 }
 
 // A hidden name in the target's own folder, so that the rename stays on one file system. A long
-// name is shortened, so that the suffix still fits the file system's limit of 255.
+// name is shortened, so that the suffix still fits the file system's limit of 255, and never
+// inside a UTF-8 character: some file systems refuse a name that is not valid UTF-8.
 std::string TemporaryPrefix(const std::string& target) {
     constexpr std::size_t kKeptNameBytes = 200;
     const fs::path path(target);
     std::string name = path.filename().string();
-    if (name.size() > kKeptNameBytes)
-        name.resize(kKeptNameBytes);
+    if (name.size() > kKeptNameBytes) {
+        std::size_t cut = kKeptNameBytes;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) // a continuation byte
+            --cut;
+        name.resize(cut);
+    }
     const std::string hidden = std::string(".").append(name).append(".");
     return (path.parent_path() / hidden).string();
 }
@@ -43,7 +48,7 @@ bool TReplacingFile::Open(const std::string& target) {
     const platform::TFileKind kind = platform::KindOf(target_);
     if (kind == platform::TFileKind::Other) {
         // A device or a pipe is written as it is; a folder fails to open here.
-        file_ = platform::OpenForRewrite(target_);
+        file_ = platform::OpenExisting(target_);
         return file_ != nullptr;
     }
     // Replacing a file through the folder's write permission would surprise its owner.

@@ -199,6 +199,7 @@ TEST_F(CliTest, FailuresExitOneWithTheWindowsTexts) {
         {{bomb}, "Bitmap image is too large.\n"},
         {{"-o", (dir_.Path() / "no-folder" / "x.txt").string(), imageFile_}, "Cannot create output file\n"},
         {{"-o", dir_.Path().string(), imageFile_}, "Cannot create output file\n"},
+        {{"-o", fifo, imageFile_}, "Cannot create output file\n"}, // nobody reads it
     };
     for (const Case& c : cases) {
         const TRun run = Run(c.args, "timeout 20 "); // a pipe must not hang it

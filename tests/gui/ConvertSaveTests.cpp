@@ -16,6 +16,7 @@
 #include <QTextBlock>
 
 #include "BitmapWriter.h"
+#include "FifoWatchdog.h"
 #include "GuiSession.h"
 #include "LineVector.h"
 #include "SmallDisk.h"
@@ -280,6 +281,36 @@ TEST_F(ConvertSaveTest, ADiskTooFullForTheTextKeepsTheOldFile) {
     EXPECT_EQ(test::ReadFileBytes(target), "short\r\n");
 }
 
+// Save reserves exactly the room the text takes: a disk with just that room takes it, and one without
+// it keeps the old file exactly, even when a line beyond ASCII asks for more room part-way.
+TEST_F(ConvertSaveTest, SaveNeedsExactlyTheRoomOfTheText) {
+    Convert(imageFile_);
+    struct Case { QString text; std::string old; bool saved; };
+    const Case cases[] = {
+        {QString(65534, 'n'), "", true}, // with CR LF, the whole 64 KiB
+        // One byte a character fits; the two bytes of each é do not.
+        {QString(10000, 'a') + "\n" + QString(28000, QChar(0xE9)), std::string(8000, 'z'), false},
+    };
+    for (const Case& c : cases) {
+        test::TSmallDisk disk(64);
+        if (!disk.Mounted())
+            GTEST_SKIP() << disk.Reason();
+        const fs::path target = disk.Path() / "out.txt";
+        if (!c.old.empty())
+            std::ofstream(target, std::ios::binary) << c.old;
+        Desktop().Boxes.clear();
+        Form().MemoOutput->setPlainText(c.text);
+        Save(target);
+        if (c.saved) {
+            EXPECT_TRUE(Desktop().Boxes.empty());
+            EXPECT_EQ(test::ReadFileBytes(target), c.text.toStdString() + "\r\n");
+        } else {
+            EXPECT_EQ(BoxTexts(), std::vector<QString>{"Cannot write output file"});
+            EXPECT_EQ(test::ReadFileBytes(target), c.old);
+        }
+    }
+}
+
 TEST_F(ConvertSaveTest, CancelAndFailedSavesTouchNothingAndCallNoDesktop) {
     Convert(imageFile_, "", false, 2); // the VRML box style, where a good save opens the file
     const Lines before = ViewLines(*Form().MemoOutput);
@@ -288,10 +319,13 @@ TEST_F(ConvertSaveTest, CancelAndFailedSavesTouchNothingAndCallNoDesktop) {
     Form().BitBtnSave->click();
     EXPECT_TRUE(Desktop().Boxes.empty());
 
+    const std::string fifo = dir_.MakeFifo("pipe.wrl");
+    const test::TFifoWatchdog watchdog(fifo); // a window stuck waiting for a reader is freed
     struct Case { fs::path target; QString box; };
     std::vector<Case> cases = {
         {dir_.Path() / "no-folder" / "x.wrl", "Cannot create output file"},
         {dir_.Path(), "Cannot create output file"}, // a folder
+        {fifo, "Cannot create output file"},        // a named pipe nobody reads
     };
     if (fs::exists("/dev/full"))
         cases.push_back({"/dev/full", "Cannot write output file"});
@@ -304,6 +338,7 @@ TEST_F(ConvertSaveTest, CancelAndFailedSavesTouchNothingAndCallNoDesktop) {
         EXPECT_EQ(Desktop().Boxes[0].Flags, 16);
     }
     EXPECT_FALSE(fs::exists(dir_.Path() / "no-folder"));
+    EXPECT_FALSE(watchdog.Fired()) << "Save waited for a reader of the pipe";
     EXPECT_TRUE(Desktop().OpenedDocuments.empty());
     EXPECT_EQ(ViewLines(*Form().MemoOutput), before); // nothing the user has is lost
     EXPECT_TRUE(Form().BitBtnSave->isEnabled());

@@ -7,6 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "FifoWatchdog.h"
+#endif
+
 #include "BitmapWriter.h"
 #include "NullDevice.h"
 #include "SmallDisk.h"
@@ -101,13 +110,18 @@ TEST(LineFileWriterOnAFullDisk, NoRoomLeavesTheOldFileWhole) {
         GTEST_SKIP() << disk.Reason();
     const fs::path file = disk.Path() / "old.txt";
     const std::string old(8000, 'z');
-    std::ofstream(file, std::ios::binary) << old;
-    TLineFileWriter writer;
-    ASSERT_TRUE(writer.Open(file.string()));
-    EXPECT_FALSE(writer.Reserve(200 * 1024));
-    writer.WriteLine("dropped");
-    EXPECT_FALSE(writer.Close());
-    EXPECT_EQ(test::ReadFileBytes(file), old);
+    // A first reservation that fits grows the file; the one that fails must undo that too.
+    for (std::uint64_t fits : {std::uint64_t{0}, std::uint64_t{20000}}) {
+        std::ofstream(file, std::ios::binary) << old;
+        TLineFileWriter writer;
+        ASSERT_TRUE(writer.Open(file.string()));
+        EXPECT_TRUE(writer.Reserve(fits));
+        EXPECT_FALSE(writer.Reserve(200 * 1024));
+        ASSERT_EQ(fs::file_size(file), old.size()) << "after reserving " << fits;
+        writer.WriteLine("dropped");
+        EXPECT_FALSE(writer.Close());
+        EXPECT_EQ(test::ReadFileBytes(file), old) << "after reserving " << fits;
+    }
 }
 
 TEST_F(LineFileWriterTest, OpenFailsForMissingFolderAndForAFolder) {
@@ -136,6 +150,37 @@ TEST_F(LineFileWriterTest, ReportsAFullDisk) {
         EXPECT_FALSE(writer.Close()) << lines << " lines";
     }
 }
+
+#ifndef _WIN32 // Windows has no named pipes in its folders
+TEST_F(LineFileWriterTest, ANamedPipeIsOpenedOnlyWithAReaderAndThenTakesEveryByte) {
+    const test::TTempDir dir;
+    const std::string fifo = dir.MakeFifo("pipe");
+    {
+        const test::TFifoWatchdog watchdog(fifo);
+        TLineFileWriter writer;
+        EXPECT_FALSE(writer.Open(fifo));
+        EXPECT_FALSE(watchdog.Fired()) << "waited for a reader";
+    }
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) & ~O_NONBLOCK);
+    TLineFileWriter writer;
+    ASSERT_TRUE(writer.Open(fifo));
+    std::string received;
+    std::thread reading([reader, &received] {
+        char buffer[1 << 16];
+        for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;)
+            received.append(buffer, static_cast<std::size_t>(n));
+    });
+    // Far more than the pipe holds: the writes wait for the reader instead of failing.
+    const std::string line(3 * 1024 * 1024, 'p');
+    writer.WriteBareLine(line);
+    EXPECT_TRUE(writer.Close());
+    reading.join();
+    close(reader);
+    EXPECT_EQ(received, line + "\r\n");
+}
+#endif
 
 // The bare path copies a line and its CR LF whole when they fit, and otherwise splits them over
 // the buffer's drain; both must give the same bytes wherever the buffer fills.

@@ -8,7 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
+
 #include "BitmapWriter.h"
+#ifndef _WIN32
+#include "FifoWatchdog.h"
+#endif
 #include "FolderListing.h"
 #include "NullDevice.h"
 #include "SmallDisk.h"
@@ -83,6 +91,19 @@ TEST_F(ReplacingFileTest, ANameAtTheLengthLimitGetsAHiddenFileToo) {
     EXPECT_EQ(test::ReadFileBytes(longTarget), "new");
 }
 
+// The hidden name keeps the first 200 bytes of a long name, less any part of a character cut there.
+TEST_F(ReplacingFileTest, ALongNameIsShortenedBetweenCharacters) {
+    std::string name(199, 'n');
+    while (name.size() < 255)
+        name += "\xC3\xA9"; // é: its first byte is the 200th
+    const fs::path target = dir_.Path() / name;
+    TReplacingFile file;
+    ASSERT_TRUE(file.Open(target.string()));
+    const std::vector<std::string> names = test::FileNames(dir_.Path());
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(names[0].substr(0, 201), "." + std::string(199, 'n') + ".");
+}
+
 // Names are UTF-8 byte strings on every platform, whatever the program's code page on Windows.
 TEST_F(ReplacingFileTest, ANameThatIsNotAsciiIsReplaced) {
     const fs::path target = dir_.Path() / u8"résumé-маска.txt";
@@ -122,6 +143,34 @@ TEST_F(ReplacingFileTest, OpenFailsWithoutTouchingAnything) {
     EXPECT_EQ(test::FileNames(dir_.Path()), std::vector<std::string>{"folder"});
     EXPECT_TRUE(fs::is_empty(folder));
 }
+
+#ifdef __linux__
+// Asking whether the target may be written must not open it: a watcher would see it written,
+// and a lease on it would be broken.
+TEST_F(ReplacingFileTest, OpenDoesNotOpenTheTarget) {
+    Put(target_, "old");
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, target_.c_str(), IN_OPEN | IN_CLOSE_WRITE), 0);
+    {
+        TReplacingFile file;
+        ASSERT_TRUE(file.Open(target_.string()));
+    }
+    char events[4096];
+    EXPECT_LT(read(watch, events, sizeof events), 0) << "the target was opened";
+    close(watch);
+}
+#endif
+
+#ifndef _WIN32 // Windows has no named pipes in its folders
+TEST_F(ReplacingFileTest, ANamedPipeWithoutAReaderFailsAtOnce) {
+    const std::string fifo = dir_.MakeFifo("pipe");
+    const test::TFifoWatchdog watchdog(fifo);
+    TReplacingFile file;
+    EXPECT_FALSE(file.Open(fifo));
+    EXPECT_FALSE(watchdog.Fired()) << "waited for a reader";
+}
+#endif
 
 TEST_F(ReplacingFileTest, ADeviceIsWrittenDirectly) {
     TReplacingFile file;

@@ -20,16 +20,18 @@ public:
     TLineFileWriter(const TLineFileWriter&) = delete;
     TLineFileWriter& operator=(const TLineFileWriter&) = delete;
 
-    // Opens fileName for rewriting in place: an existing file keeps its contents until the
-    // first write (and its hard links, owner and permissions for good); a missing one is
-    // created. False when it cannot be opened; then nothing is written.
+    // Opens fileName for rewriting in place: an existing file keeps its contents and its length
+    // until the first write (and its hard links, owner and permissions for good); a missing one is
+    // created. A named pipe without a reader fails at once. False when it cannot be opened; then
+    // nothing is written.
     bool Open(const std::string& fileName);
     // Writes to an already open stream that Close flushes but does not close.
     void Attach(std::FILE* stream);
 
     // Makes sure the disk has room for a text of size bytes before the first write, so that a
-    // disk too full for it is found while the old contents are still whole. False, and Failed,
-    // when there is no room; then Close leaves the file as it was. Where the file system cannot
+    // disk too full for it is found while the old contents are still whole. May be called again
+    // for a larger size. False, and Failed, when there is no room; before the first write the file
+    // is then back at its old length, and Close leaves it as it was. Where the file system cannot
     // reserve room this does nothing and returns true. Only for a regular file opened by Open.
     bool Reserve(std::uint64_t size);
 
@@ -48,6 +50,7 @@ public:
 private:
     void Put(const char* data, std::size_t size);
     void Drain();
+    void GiveBackReservedRoom();
 
     std::FILE* file_ = nullptr;
     bool owned_ = false;
@@ -55,6 +58,8 @@ private:
     std::string createdName_; // the file Open created, removed again when the writing fails
     bool failed_ = false;
     bool touched_ = false; // a write reached the file, so its old length no longer counts
+    std::uint64_t oldLength_ = 0; // the file's length when opened
+    bool grown_ = false; // a reservation may have made the file longer than oldLength_
     std::uint64_t written_ = 0;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;

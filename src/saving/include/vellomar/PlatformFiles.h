@@ -20,20 +20,35 @@ enum class TFileKind { Missing, Regular, Other }; // Other: a folder, a device, 
 
 std::optional<TFileIdentity> IdentityOf(const std::string& name);
 TFileKind KindOf(const std::string& name);
-// True when the existing file may be opened for writing; nothing is changed.
+// True when the existing file may be opened for writing. Only asked, never opened: nothing is
+// changed and nobody watching the file sees it written.
 bool MayWrite(const std::string& name);
 
-// Opens name for writing without cutting it, creating it when missing.
-std::FILE* OpenForRewrite(const std::string& name);
+// Opens an existing file for writing without cutting it. A named pipe without a reader fails at
+// once instead of waiting for one; writes then block as usual.
+std::FILE* OpenExisting(const std::string& name);
+// Opens name for writing without cutting it, creating it when missing. created is true only when
+// this call made the file, so that it alone may remove it again.
+std::FILE* OpenForRewrite(const std::string& name, bool& created);
 // Creates a file that did not exist before, named prefix followed by a few random characters.
 // On success name holds the full name.
 std::FILE* CreateNewFile(const std::string& prefix, std::string& name);
 // Gives file the permission bits of the file named from (where the platform has them).
 bool CopyPermissions(std::FILE* file, const std::string& from);
 
+// What an open file is: a regular file has a length, which Reserve and SetSize work on; a device or
+// a pipe has none.
+struct TOpenFileInfo {
+    bool Regular = false;
+    std::uint64_t Length = 0;
+};
+// Nothing when the system cannot tell.
+std::optional<TOpenFileInfo> InfoOf(std::FILE* file);
+
 enum class TReserve { Reserved, Unsupported, NoRoom };
 // Makes sure the file system holds room for size bytes, growing the file to size if it is
-// shorter; existing bytes are kept.
+// shorter; existing bytes are kept. On failure the file may keep part of the room and a longer
+// length: the caller, who knows the length to go back to, cuts it.
 TReserve Reserve(std::FILE* file, std::uint64_t size);
 bool SetSize(std::FILE* file, std::uint64_t size);
 // Writes the file's data through to the disk. The stream must be flushed already.

@@ -7,7 +7,8 @@
 
 namespace vellomar::test {
 
-TFifoWatchdog::TFifoWatchdog(std::string fifo) : fifo_(std::move(fifo)), thread_([this] { Watch(); }) {}
+TFifoWatchdog::TFifoWatchdog(std::string fifo, TStuck stuck)
+    : fifo_(std::move(fifo)), stuck_(stuck), thread_([this] { Watch(); }) {}
 
 TFifoWatchdog::~TFifoWatchdog() {
     {
@@ -25,6 +26,13 @@ void TFifoWatchdog::Watch() {
             return;
     }
     fired_ = true;
+    if (stuck_ == TStuck::Reader) {
+        // Its open returns once a writer comes; the writer's closing then ends its reads.
+        const int writer = open(fifo_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (writer >= 0)
+            close(writer);
+        return;
+    }
     // Not blocking, in case no writer waits after all; then the reads end at once.
     const int reader = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (reader < 0)

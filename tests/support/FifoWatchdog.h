@@ -8,12 +8,15 @@
 
 namespace vellomar::test {
 
-// Frees a writer stuck opening the named pipe fifo, so that a test of it fails instead of hanging:
-// while it lives, after a few seconds it opens the pipe's reading end and reads whatever comes
-// until the writer closes. Fired says whether it had to.
+// Frees code stuck opening the named pipe fifo, so that a test of it fails instead of hanging: while
+// it lives, after a few seconds it opens the pipe's other end. A stuck writer is given a reader
+// that takes whatever comes until the writer closes; a stuck reader a writer that closes at once.
+// Fired says whether it had to.
 class TFifoWatchdog {
 public:
-    explicit TFifoWatchdog(std::string fifo);
+    enum class TStuck { Writer, Reader };
+
+    explicit TFifoWatchdog(std::string fifo, TStuck stuck = TStuck::Writer);
     ~TFifoWatchdog();
     TFifoWatchdog(const TFifoWatchdog&) = delete;
     TFifoWatchdog& operator=(const TFifoWatchdog&) = delete;
@@ -24,6 +27,7 @@ private:
     void Watch();
 
     std::string fifo_;
+    TStuck stuck_;
     std::mutex mutex_;
     std::condition_variable stop_;
     bool stopping_ = false;

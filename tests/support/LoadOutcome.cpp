@@ -1,31 +1,19 @@
 #include "LoadOutcome.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <future>
-
+#include "FifoWatchdog.h"
 #include "vellomar/Exception.h"
 
 namespace vellomar::test {
 
 std::string LoadOutcome(const std::function<void()>& load, const std::string& fifo) {
-    std::future<std::string> outcome = std::async(std::launch::async, [&load] {
-        try {
-            load();
-        } catch (const Exception& e) {
-            return e.Message;
-        }
-        return std::string("loaded");
-    });
-    if (outcome.wait_for(std::chrono::seconds(5)) == std::future_status::ready)
-        return outcome.get();
-    const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (writer >= 0)
-        close(writer);
-    outcome.wait();
-    return "hung";
+    const TFifoWatchdog watchdog(fifo, TFifoWatchdog::TStuck::Reader);
+    std::string outcome = "loaded";
+    try {
+        load();
+    } catch (const Exception& e) {
+        outcome = e.Message;
+    }
+    return watchdog.Fired() ? "hung" : outcome;
 }
 
 } // namespace vellomar::test

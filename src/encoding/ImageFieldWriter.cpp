@@ -55,6 +55,8 @@ void WriteRows(const TRasterImage& image, const TRasterImage* mask, std::int32_t
             }
             output.Add(line.Finish(p - 1)); // no separator after a full line's last token
         }
+        if (output.Failed())
+            return;
     }
 }
 

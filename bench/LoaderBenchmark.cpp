@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BitmapWriter.h"
+#include "vellomar/PictureLoading.h"
 #include "vellomar/RasterImage.h"
 
 namespace {
@@ -45,8 +46,7 @@ const TFixtureFile& File() {
 void BM_LoadFromFile(benchmark::State& state) {
     const TFixtureFile& file = File();
     for (auto _ : state) {
-        TRasterImage image;
-        image.LoadFromFile(file.name);
+        const TRasterImage image = LoadPictureFile(file.name);
         benchmark::DoNotOptimize(image.Row(0));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
@@ -107,8 +107,7 @@ void BM_LoadFromMemory(benchmark::State& state) {
     if (!read)
         state.SkipWithError("cannot read the fixture file");
     for (auto _ : state) {
-        TRasterImage image;
-        image.LoadFromMemory(bytes);
+        const TRasterImage image = LoadPictureMemory(bytes);
         benchmark::DoNotOptimize(image.Row(0));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));

@@ -21,6 +21,7 @@
 
 #include "BitmapWriter.h"
 #include "JpegWriter.h"
+#include "vellomar/PictureLoading.h"
 #include "vellomar/RasterImage.h"
 
 namespace {
@@ -122,8 +123,7 @@ void Measure(benchmark::State& state, TRun run) {
 void BM_LoadFromFile(benchmark::State& state, const std::string TFixtureFiles::*file) {
     const std::string& name = Files().*file;
     Measure(state, [&] {
-        TRasterImage image;
-        image.LoadFromFile(name);
+        const TRasterImage image = LoadPictureFile(name);
         benchmark::DoNotOptimize(image.Row(0));
     });
 }

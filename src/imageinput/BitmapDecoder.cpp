@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
 #include "vellomar/CheckedSize.h"
 #include "vellomar/SizeLimit.h"
 

@@ -87,6 +87,8 @@ void TImageFieldWriter::Write(const TRasterImage& image, const TRasterImage* mas
         WriteRows<cmGrayscale>(image, mask, options.PixelsPerLine, tokens, line, output);
     else
         WriteRows<cmRGB>(image, mask, options.PixelsPerLine, tokens, line, output);
+    if (output.Failed())
+        return;
 
     for (std::string_view text : frame.Trailer)
         output.Add(text);

@@ -211,7 +211,7 @@ TEST_F(TextFileTest, BareLinesGiveTheSameBytesAcrossTheBufferEnd) {
 
 TEST(SavedLineSize, CountsEveryLineFeedAndTheEndAsCrLf) {
     struct Case { std::string line; std::uint64_t size; };
-    const Case cases[] = {{"", 2}, {"ab", 4}, {"a\nb", 5}, {"\n\n", 4}, {"a\rb", 5}, {"\xC3\xA9", 4}};
+    const Case cases[] = {{"", 2}, {"ab", 4}, {"a\nb", 6}, {"\n\n", 6}, {"a\rb", 5}, {"\xC3\xA9", 4}};
     for (const Case& c : cases)
         EXPECT_EQ(SavedLineSize(c.line), c.size) << c.line;
     EXPECT_EQ(SavedAsciiLineSize(3), 5u);

@@ -319,11 +319,11 @@ public:
 
     // Writes n pixels of palette entry index(i), dropping those past the right edge.
     template <class Index>
-    void Put(std::size_t n, Index index) noexcept {
+    void PutPixels(std::size_t n, Index index) noexcept {
         const auto inside = static_cast<std::size_t>(std::min(static_cast<std::int64_t>(n), h_.width - x_));
         std::uint8_t* dst = image_.Row(h_.PictureRow(r_)) + 3 * x_;
         for (std::size_t i = 0; i < inside; ++i, dst += 3)
-            detail::Put(dst, h_.palette[static_cast<std::size_t>(index(i))]);
+            Put(dst, h_.palette[static_cast<std::size_t>(index(i))]);
         x_ += static_cast<std::int64_t>(inside);
     }
     void EndLine() noexcept {
@@ -348,9 +348,9 @@ void PutRun(TRunLengthCursor& cursor, std::uint8_t count, std::uint8_t code, boo
     const auto high = static_cast<std::uint8_t>(code >> 4);
     const auto low = static_cast<std::uint8_t>(code & 0x0F);
     if (fourBit)
-        cursor.Put(count, [&](std::size_t i) { return (i & 1) ? low : high; });
+        cursor.PutPixels(count, [&](std::size_t i) { return (i & 1) ? low : high; });
     else
-        cursor.Put(count, [&](std::size_t) { return code; });
+        cursor.PutPixels(count, [&](std::size_t) { return code; });
 }
 
 // count pixels given one by one, their bytes padded to an even count.
@@ -360,9 +360,9 @@ void PutLiteral(TByteSource& source, TRunLengthCursor& cursor, std::uint8_t coun
         throw EInvalidGraphic(lfBadPixelData);
     const std::uint8_t* lit = source.Data();
     if (fourBit)
-        cursor.Put(count, [&](std::size_t i) { return (i & 1) ? lit[i >> 1] & 0x0F : lit[i >> 1] >> 4; });
+        cursor.PutPixels(count, [&](std::size_t i) { return (i & 1) ? lit[i >> 1] & 0x0F : lit[i >> 1] >> 4; });
     else
-        cursor.Put(count, [&](std::size_t i) { return lit[i]; });
+        cursor.PutPixels(count, [&](std::size_t i) { return lit[i]; });
     source.Consume(std::min(bytes + (bytes & 1), source.Buffered()));
 }
 

@@ -75,6 +75,10 @@ void TTextFile::GiveBackReservedRoom() {
 void TTextFile::Write(const char* data, std::size_t size) {
     if (size == 0 || failed_)
         return;
+    if (file_ == nullptr) {
+        failed_ = true;
+        return;
+    }
     touched_ = true;
     const std::size_t n = std::fwrite(data, 1, size, file_);
     written_ += n;

@@ -82,6 +82,18 @@ TEST_F(TextFileTest, WritesLinesLongerThanItsBufferWhole) {
     EXPECT_EQ(Write({"x", longLine, "y"}), "x\r\n" + longLine + "\r\ny\r\n");
 }
 
+// An exception between two lines leaves without Close: the lines handed over still reach the file.
+TEST_F(TextFileTest, AnEarlyWayOutStillWritesTheBufferedLines) {
+    const fs::path file = dir_ / "out.txt";
+    std::ofstream(file, std::ios::binary) << std::string(100, 'z');
+    {
+        TLinesFile writer;
+        ASSERT_TRUE(writer.file.Open(file.string()));
+        writer.lines.Add("kept");
+    }
+    EXPECT_EQ(test::ReadFileBytes(file), "kept\r\n");
+}
+
 TEST_F(TextFileTest, CutsAnExistingFileInPlace) {
     const fs::path file = dir_ / "out.txt";
     const fs::path link = dir_ / "link.txt";

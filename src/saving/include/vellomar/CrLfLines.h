@@ -15,6 +15,9 @@ namespace vellomar {
 class TCrLfLines final : public TOutputLines {
 public:
     explicit TCrLfLines(TTextFile& file);
+    // Hands lines still buffered to the file, which must outlive this (an early way out, such as an
+    // exception, closes the file after them).
+    ~TCrLfLines() override { Flush(); }
     TCrLfLines(const TCrLfLines&) = delete;
     TCrLfLines& operator=(const TCrLfLines&) = delete;
 

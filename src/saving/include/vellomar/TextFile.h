@@ -33,7 +33,7 @@ public:
     // reserve room this does nothing and returns true. Only for a regular file opened by Open.
     bool Reserve(std::uint64_t size);
 
-    // Writes size bytes. After a failure nothing more is written.
+    // Writes size bytes. After a failure, or once closed, nothing more is written.
     void Write(const char* data, std::size_t size);
 
     // Cuts a file opened by Open to the bytes written, flushes it to the disk when durable, and

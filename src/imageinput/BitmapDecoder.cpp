@@ -183,21 +183,23 @@ public:
             PutBgr<4>(src, count, dst);
             break;
         case kFields16:
-            for (std::size_t i = 0; i < count; ++i, src += 2, dst += 3)
-                Fields(U16(src), dst);
+            PutFields<2>(src, count, dst);
             break;
         case kFields32:
-            for (std::size_t i = 0; i < count; ++i, src += 4, dst += 3)
-                Fields(U32(src), dst);
+            PutFields<4>(src, count, dst);
             break;
         }
     }
 
 private:
-    void Fields(std::uint32_t pixel, std::uint8_t* dst) const noexcept {
-        dst[0] = channels_[0](pixel);
-        dst[1] = channels_[1](pixel);
-        dst[2] = channels_[2](pixel);
+    template <std::size_t Bytes>
+    void PutFields(const std::uint8_t* src, std::size_t count, std::uint8_t* dst) const noexcept {
+        for (std::size_t i = 0; i < count; ++i, src += Bytes, dst += 3) {
+            const std::uint32_t pixel = Bytes == 2 ? U16(src) : U32(src);
+            dst[0] = channels_[0](pixel);
+            dst[1] = channels_[1](pixel);
+            dst[2] = channels_[2](pixel);
+        }
     }
 
     TKind kind_;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "vellomar/SaveResult.h"
+
 class QString;
 class QTextDocument;
 
 namespace vellomar {
-
-enum class TSaveResult { Saved, CannotCreate, CannotWrite };
 
 // Writes the lines of a text view's document to fileName, each followed by CR LF: the text split
 // at its line breaks, the piece after the last break counted only when it is not empty. ASCII goes

@@ -23,7 +23,7 @@ inline void PrintTo(const TCall& c, std::ostream* os) {
 // A message box that keeps every message and answers as if OK were pressed.
 class TRecordingBox : public IMessageBox {
 public:
-    int MessageBox(const std::string& text, const std::string& caption, int flags) override {
+    int ShowMessage(const std::string& text, const std::string& caption, int flags) override {
         calls.push_back({text, caption, flags});
         return 1;
     }

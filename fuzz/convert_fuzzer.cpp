@@ -21,10 +21,11 @@
 #include "BitmapWriter.h"
 #include "LoadBound.h"
 #include "StyleFrames.h"
-#include "vellomar/BitmapErrors.h"
 #include "vellomar/ConvertOptions.h"
 #include "vellomar/ImageFieldWriter.h"
+#include "vellomar/LoadErrors.h"
 #include "vellomar/MaskLoading.h"
+#include "vellomar/PictureLoading.h"
 #include "vellomar/RasterImage.h"
 
 namespace {
@@ -119,12 +120,12 @@ std::optional<TRasterImage> LoadThroughFile(const std::string& name, std::span<c
     std::optional<TLoadFailure> fileFailure, memoryFailure;
     TRasterImage fromFile, fromMemory;
     try {
-        fromFile.LoadFromFile(name);
+        fromFile = LoadPictureFile(name);
     } catch (const ELoadError& e) {
         fileFailure = e.Reason;
     }
     try {
-        fromMemory.LoadFromMemory(bytes);
+        fromMemory = LoadPictureMemory(bytes);
     } catch (const ELoadError& e) {
         memoryFailure = e.Reason;
     }

@@ -2,6 +2,7 @@
 
 #include "vellomar/MaskLoading.h"
 #include "vellomar/Messages.h"
+#include "vellomar/PictureLoading.h"
 
 namespace vellomar {
 
@@ -25,11 +26,10 @@ std::optional<TRasterImage> KeptMask(const std::string& maskFileName, const TRas
 } // namespace
 
 std::optional<TInputPictures> LoadInputPictures(const TInputNames& names, IPictureView& view) {
-    TInputPictures pictures;
-    pictures.Image.LoadFromFile(names.Image);
+    TInputPictures pictures{LoadPictureFile(names.Image), std::nullopt};
     view.ShowPicture(pictures.Image);
     if (pictures.Image.Empty()) {
-        ShowError(view, kCannotLoadBitmap);
+        ShowError(view, kCannotLoadPicture);
         return std::nullopt;
     }
     if (MaskWanted(names.Mask, names.UseMask))

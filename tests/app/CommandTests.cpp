@@ -9,7 +9,7 @@
 #include "BitmapWriter.h"
 #include "LineVector.h"
 #include "TestImages.h"
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
 #include "vellomar/MainCommands.h"
 
 namespace vellomar {

@@ -13,9 +13,10 @@
 #include "LineVector.h"
 #include "PngWriter.h"
 #include "TestImages.h"
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
 #include "vellomar/ImageFieldWriter.h"
 #include "vellomar/MaskLoading.h"
+#include "vellomar/PictureLoading.h"
 
 namespace vellomar {
 namespace {
@@ -159,8 +160,7 @@ TEST_F(MaskAlphaTest, AJpegMaskOfAnotherSizeIsDroppedFromItsFrameHeader) {
 // The same PNG as picture and mask: four components, the alpha the file's own.
 TEST_F(MaskAlphaTest, OnePngAsPictureAndMaskGivesItsOwnTransparency) {
     const std::string name = dir.Write("icon.png", test::BuildPng(Png(test::kPngRgba, 8, {{{255, 0, 0, 0}, {0, 255, 0, 128}, {0, 0, 255, 255}}})));
-    TRasterImage picture;
-    picture.LoadFromFile(name);
+    const TRasterImage picture = LoadPictureFile(name);
     const TLoadedMask mask = LoadMask(name, picture);
     ASSERT_EQ(mask.Outcome, TMaskOutcome::Loaded);
     test::TLineVector lines;

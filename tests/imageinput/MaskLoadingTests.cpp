@@ -7,7 +7,7 @@
 #include "BitmapWriter.h"
 #include "LoadOutcome.h"
 #include "TestImages.h"
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
 #include "vellomar/MaskLoading.h"
 
 namespace vellomar {

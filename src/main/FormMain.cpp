@@ -78,10 +78,13 @@ void TFormMain::TakeControls(const Ui::TFormMain& form) {
     TabSheetMask = form.TabSheetMask;
     ScrollBoxMask = form.ScrollBoxMask;
     ImageMask = form.ImageMask;
+    TabSheetBox = form.TabSheetBox;
+    BoxViewOutput = form.BoxViewOutput;
 
     // The memo starts holding one empty line: one line break.
     MemoOutput->setPlainText(QStringLiteral("\n"));
     UpDownPixelsPerLine->setAssociate(LabeledEditPixelsPerLine);
+    BoxViewOutput->Follow(MemoOutput);
 }
 
 void TFormMain::CreateDialogs() {

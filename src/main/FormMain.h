@@ -22,6 +22,8 @@ class TFormMain;
 
 namespace vellomar {
 
+class TBoxView;
+
 // The application's one window. Its controls are described in FormMain.ui; it owns them all. Its
 // handlers read the controls and hand over to the commands, which act on it through IMainView.
 class TFormMain : public TForm, public IMainView {
@@ -52,6 +54,8 @@ public:
     QWidget* TabSheetMask = nullptr;
     QScrollArea* ScrollBoxMask = nullptr;
     TImage* ImageMask = nullptr;
+    QWidget* TabSheetBox = nullptr;
+    TBoxView* BoxViewOutput = nullptr;
 
     void BitBtnQuitClick(QObject* Sender);
     void ButtonBrowseInputFileClick(QObject* Sender);

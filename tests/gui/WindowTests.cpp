@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include "BoxView.h"
 #include "GuiSession.h"
 #include "TestImages.h"
 
@@ -42,7 +43,7 @@ QList<QWidget*> DescribedWidgets(TFormMain& f) {
                             f.ButtonBrowseInputMask, f.CheckBoxUseMask, f.RadioGroupColors, f.RadioGroupOutput,
                             f.LabeledEditPixelsPerLine, f.UpDownPixelsPerLine, f.LabeledEditInputImage,
                             f.LabeledEditInputMask, f.CheckBoxUppercase, f.BitBtnSave, f.BitBtnAbout, f.TabSheetMask,
-                            f.ScrollBoxMask, f.ImageMask};
+                            f.ScrollBoxMask, f.ImageMask, f.TabSheetBox, f.BoxViewOutput};
     for (const TRadioGroup* group : {f.RadioGroupColors, f.RadioGroupOutput})
         for (QRadioButton* item : group->Items())
             widgets << item;
@@ -82,7 +83,7 @@ TEST(MainWindow, HasEveryControlAsDescribed) {
         {f.ButtonBrowseInputFile, "ButtonBrowseInputFile", "QPushButton", "&Browse", "Browse for input file", {304, 8, 81, 25}},
         {f.BitBtnConvert, "BitBtnConvert", "QPushButton", "&Convert", "Convert input image", {8, 344, 89, 25}},
         {f.BitBtnQuit, "BitBtnQuit", "QPushButton", "&Quit", "Quit the application", {200, 344, 89, 25}},
-        {f.PageControlOutput, "PageControlOutput", "QTabWidget", "Output|Image|Mask", "", {104, 72, 281, 265}},
+        {f.PageControlOutput, "PageControlOutput", "QTabWidget", "Output|Image|Mask|Box", "", {104, 72, 281, 265}},
         {f.ButtonBrowseInputMask, "ButtonBrowseInputMask", "QPushButton", "B&rowse", "Browse for input mask file", {304, 40, 81, 25}},
         {f.CheckBoxUseMask, "CheckBoxUseMask", "QCheckBox", "&Use Mask", "Use the image mask file", {8, 72, 73, 17}},
         {f.RadioGroupColors, "RadioGroupColors", "vellomar::TRadioGroup", "Colors", "Color or grayscale output", {8, 96, 89, 65}},
@@ -129,9 +130,11 @@ TEST(MainWindow, HasEveryControlAsDescribed) {
     EXPECT_EQ(f.PageControlOutput->widget(0), f.TabSheetOutput);
     EXPECT_EQ(f.PageControlOutput->widget(1), f.TabSheetPreview);
     EXPECT_EQ(f.PageControlOutput->widget(2), f.TabSheetMask);
+    EXPECT_EQ(f.PageControlOutput->widget(3), f.TabSheetBox);
     EXPECT_EQ(f.MemoOutput->parentWidget(), f.TabSheetOutput);
     EXPECT_EQ(f.ScrollBoxPreview->widget(), f.ImagePreview);
     EXPECT_EQ(f.ScrollBoxMask->widget(), f.ImageMask);
+    EXPECT_EQ(f.BoxViewOutput->parentWidget(), f.TabSheetBox);
 }
 
 TEST(MainWindow, StartsInItsDesignedState) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the window, frame and title bar included: on a virtual X display
-# with a real window manager (openbox), the window at start and after converting the samples.
+# with a real window manager (openbox), the window at start and after converting the samples, on
+# the Output tab and on the Box tab.
 # Usage: scripts/screenshot.sh [FOLDER]   (default docs; builds the default preset first)
 set -euo pipefail
 out=$(realpath -m "${1:-docs}")
@@ -55,3 +56,4 @@ shoot() {
 
 shoot screenshot-window.png build/default/src/main/Vellomar
 shoot screenshot-converted.png build/default/tools/converted_window samples/picture.bmp samples/mask.bmp
+shoot screenshot-box.png build/default/tools/converted_window samples/picture.bmp samples/mask.bmp box

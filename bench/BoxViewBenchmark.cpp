@@ -16,7 +16,7 @@ namespace {
 using namespace vellomar;
 
 constexpr int kSide = 256;
-const QSize kViewSize(273, 235); // the Box tab's page in the window
+const QSize kViewSize(277, 239); // the Box tab in the window
 const TRotation kThreeFaces = TRotation::AboutX(std::numbers::pi / 9) * TRotation::AboutY(std::numbers::pi / 6);
 
 TSFImage Texture() {

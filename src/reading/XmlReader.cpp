@@ -1,0 +1,138 @@
+// X3D XML: <PixelTexture DEF="NAME" image="W H C values..."/>, read with expat as the text arrives.
+#include <expat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "FieldBuilder.h"
+#include "FormatReaders.h"
+
+namespace vellomar::reading {
+
+namespace {
+
+// The attribute's numbers: XML has made every line break a space; commas separate as in the
+// classic encoding. Messages name the element's place and the number's order in the attribute.
+TSFImage ReadImageAttribute(std::string_view value, TTextPosition element, std::uint64_t textSize) {
+    TFieldBuilder field(textSize);
+    std::size_t i = 0;
+    bool ended = false;
+    try {
+        for (;;) {
+            while (i < value.size() && (value[i] == ' ' || value[i] == '\t' || value[i] == '\n' ||
+                                        value[i] == '\r' || value[i] == ','))
+                ++i;
+            if (i == value.size())
+                break;
+            const std::size_t begin = i;
+            while (i < value.size() && value[i] != ' ' && value[i] != '\t' && value[i] != '\n' &&
+                   value[i] != '\r' && value[i] != ',')
+                ++i;
+            field.Take(value.substr(begin, i - begin), element);
+        }
+        ended = true;
+        return field.Finish(element);
+    } catch (const TFieldError& e) {
+        const std::string which = ended ? std::string() : ", number " + std::to_string(field.Taken() + 1);
+        FailAt(element, "the image attribute" + which + ": " + e.What);
+    }
+}
+
+class TXmlReader {
+public:
+    TXmlReader(TTextPosition start, std::string_view defName, std::uint64_t textSize)
+        : parser_(XML_ParserCreate("UTF-8")), start_(start), defName_(defName), textSize_(textSize) {
+        if (parser_ == nullptr)
+            throw std::bad_alloc();
+        XML_SetUserData(parser_, this);
+        XML_SetStartElementHandler(parser_, &TXmlReader::StartElement);
+    }
+    ~TXmlReader() { XML_ParserFree(parser_); }
+    TXmlReader(const TXmlReader&) = delete;
+    TXmlReader& operator=(const TXmlReader&) = delete;
+
+    void Feed(std::string_view chunk, bool last) {
+        // Expat takes an int length: long texts go in slices.
+        constexpr std::size_t kSlice = std::size_t{1} << 20;
+        do {
+            const std::size_t n = std::min(chunk.size(), kSlice);
+            const bool final = last && n == chunk.size();
+            if (XML_Parse(parser_, chunk.data(), static_cast<int>(n), final ? XML_TRUE : XML_FALSE) != XML_STATUS_OK)
+                Fail();
+            chunk.remove_prefix(n);
+        } while (!chunk.empty());
+    }
+
+    TSFImage Result() {
+        if (result_)
+            return std::move(*result_);
+        if (defName_.empty())
+            FailAt({}, "no PixelTexture in the text");
+        FailAt({}, "no PixelTexture named " + Quoted(defName_) +
+                       (anyTexture_ ? std::string() : std::string(": the text has no PixelTexture at all")));
+    }
+
+private:
+    TTextPosition Here() const {
+        const auto line = static_cast<std::int64_t>(XML_GetCurrentLineNumber(parser_));
+        const auto column = static_cast<std::int64_t>(XML_GetCurrentColumnNumber(parser_)) + 1;
+        return {line + start_.Line - 1, line == 1 ? column + start_.Column - 1 : column};
+    }
+
+    [[noreturn]] void Fail() {
+        if (failure_)
+            std::rethrow_exception(failure_);
+        FailAt(Here(), std::string("XML: ") + XML_ErrorString(XML_GetErrorCode(parser_)));
+    }
+
+    static void XMLCALL StartElement(void* data, const XML_Char* name, const XML_Char** attributes) {
+        auto& self = *static_cast<TXmlReader*>(data);
+        if (self.result_ || std::strcmp(name, "PixelTexture") != 0)
+            return;
+        self.anyTexture_ = true;
+        const char* def = "";
+        const char* image = nullptr;
+        for (const XML_Char** a = attributes; *a != nullptr; a += 2) {
+            if (std::strcmp(a[0], "USE") == 0)
+                return; // a reference to a texture defined elsewhere
+            if (std::strcmp(a[0], "DEF") == 0)
+                def = a[1];
+            else if (std::strcmp(a[0], "image") == 0)
+                image = a[1];
+        }
+        if (!self.defName_.empty() && self.defName_ != def)
+            return;
+        // No exception may cross expat's C frames: it is kept and thrown once XML_Parse returns.
+        try {
+            self.result_ = image != nullptr ? ReadImageAttribute(image, self.Here(), self.textSize_) : TSFImage{};
+            self.result_->DefName = def;
+        } catch (...) {
+            self.failure_ = std::current_exception();
+            XML_StopParser(self.parser_, XML_FALSE);
+        }
+    }
+
+    XML_Parser parser_;
+    TTextPosition start_;
+    std::string defName_;
+    std::uint64_t textSize_;
+    std::optional<TSFImage> result_;
+    bool anyTexture_ = false;
+    std::exception_ptr failure_;
+};
+
+} // namespace
+
+TSFImage ReadXml(TTextSource& source, std::string_view first, TTextPosition start, std::string_view defName) {
+    TXmlReader reader(start, defName, source.Size());
+    for (std::string_view chunk = first; !chunk.empty(); chunk = source.Next())
+        reader.Feed(chunk, false);
+    reader.Feed({}, true);
+    return reader.Result();
+}
+
+} // namespace vellomar::reading

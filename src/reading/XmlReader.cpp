@@ -15,29 +15,88 @@ namespace vellomar::reading {
 
 namespace {
 
+bool Separator(char c) noexcept {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',';
+}
+
+// Where the image attribute's number `index` stands in a start tag as written, or its closing
+// quote when index is npos. Nothing when the tag's text is not at hand or holds a reference (&...;),
+// after which the numbers of the text and of the value no longer match one for one.
+std::optional<TTextPosition> LocateInTag(std::string_view tag, TTextPosition at, std::size_t index) {
+    std::size_t i = 0;
+    const auto step = [&] {
+        if (tag[i++] == '\n') {
+            ++at.Line;
+            at.Column = 1;
+        } else {
+            ++at.Column;
+        }
+    };
+    const auto skipSpace = [&] {
+        while (i < tag.size() && (tag[i] == ' ' || tag[i] == '\t' || tag[i] == '\n' || tag[i] == '\r'))
+            step();
+    };
+    while (i < tag.size() && !(tag[i] == ' ' || tag[i] == '\t' || tag[i] == '\n' || tag[i] == '\r' || tag[i] == '>'))
+        step(); // the element's name
+    for (;;) {
+        skipSpace();
+        const std::size_t name = i;
+        while (i < tag.size() && tag[i] != '=' && tag[i] != '>' && tag[i] != ' ' && tag[i] != '\t' &&
+               tag[i] != '\n' && tag[i] != '\r')
+            step();
+        const bool isImage = tag.substr(name, i - name) == "image";
+        skipSpace();
+        if (i >= tag.size() || tag[i] != '=')
+            return std::nullopt;
+        step();
+        skipSpace();
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\''))
+            return std::nullopt;
+        const char quote = tag[i];
+        step();
+        std::size_t numbers = 0;
+        while (i < tag.size() && tag[i] != quote) {
+            if (isImage && tag[i] == '&')
+                return std::nullopt;
+            if (isImage && !Separator(tag[i]) && (i == 0 || Separator(tag[i - 1]) || tag[i - 1] == quote) &&
+                numbers++ == index)
+                return at;
+            step();
+        }
+        if (i >= tag.size())
+            return std::nullopt;
+        if (isImage)
+            return at; // the closing quote
+        step();
+    }
+}
+
 // The attribute's numbers: XML has made every line break a space; commas separate as in the
-// classic encoding. Messages name the element's place and the number's order in the attribute.
-TSFImage ReadImageAttribute(std::string_view value, TTextPosition element, std::uint64_t textSize) {
+// classic encoding. locate gives a number's place in the text, if it can.
+template <typename TLocate>
+TSFImage ReadImageAttribute(std::string_view value, TTextPosition element, std::uint64_t textSize,
+                            const TLocate& locate) {
     TFieldBuilder field(textSize);
     std::size_t i = 0;
     bool ended = false;
     try {
         for (;;) {
-            while (i < value.size() && (value[i] == ' ' || value[i] == '\t' || value[i] == '\n' ||
-                                        value[i] == '\r' || value[i] == ','))
+            while (i < value.size() && Separator(value[i]))
                 ++i;
             if (i == value.size())
                 break;
             const std::size_t begin = i;
-            while (i < value.size() && value[i] != ' ' && value[i] != '\t' && value[i] != '\n' &&
-                   value[i] != '\r' && value[i] != ',')
+            while (i < value.size() && !Separator(value[i]))
                 ++i;
             field.Take(value.substr(begin, i - begin), element);
         }
         ended = true;
         return field.Finish(element);
     } catch (const TFieldError& e) {
-        const std::string which = ended ? std::string() : ", number " + std::to_string(field.Taken() + 1);
+        const std::size_t index = ended ? std::string_view::npos : static_cast<std::size_t>(field.Taken());
+        if (const auto at = locate(index))
+            FailAt(*at, "in the image attribute, " + e.What);
+        const std::string which = ended ? std::string() : ", number " + std::to_string(index + 1);
         FailAt(element, "the image attribute" + which + ": " + e.What);
     }
 }
@@ -108,7 +167,16 @@ private:
             return;
         // No exception may cross expat's C frames: it is kept and thrown once XML_Parse returns.
         try {
-            self.result_ = image != nullptr ? ReadImageAttribute(image, self.Here(), self.textSize_) : TSFImage{};
+            const TTextPosition at = self.Here();
+            int offset = 0;
+            int size = 0;
+            const char* context = XML_GetInputContext(self.parser_, &offset, &size);
+            const auto locate = [&](std::size_t index) -> std::optional<TTextPosition> {
+                if (context == nullptr || offset < 0 || offset >= size)
+                    return std::nullopt;
+                return LocateInTag({context + offset, static_cast<std::size_t>(size - offset)}, at, index);
+            };
+            self.result_ = image != nullptr ? ReadImageAttribute(image, at, self.textSize_, locate) : TSFImage{};
             self.result_->DefName = def;
         } catch (...) {
             self.failure_ = std::current_exception();

@@ -187,8 +187,9 @@ const std::vector<TErrorCase>& ErrorCases() {
         {"CTooFewNamesItsLine", "  \"image 2 1 3\\n\"\n  \"0xff0000 \\n\"\n", "", "Line 2, column 12: too few values: a 2 x 1 image has 2, the field ends after 1"},
 #ifdef VELLOMAR_WITH_XML
         {"XmlBroken", "<X3D>\n<Scene>\n</X3D>", "", "Line 3, column 3: XML: mismatched tag"},
-        {"XmlValue", "<X3D>\n  <PixelTexture image='1 1 1\n 0x100'/>\n</X3D>", "", "Line 2, column 3: the image attribute, number 4: 0x100 is out of range for 1 component (at most 0xff)"},
-        {"XmlTooFew", "<X3D>\n  <PixelTexture DEF='T' image='2 1 1 0x1'/>\n</X3D>", "T", "Line 2, column 3: the image attribute: too few values: a 2 x 1 image has 2, the field ends after 1"},
+        {"XmlValue", "<X3D>\n  <PixelTexture DEF='a b' image='1 1 1\n 0x100'/>\n</X3D>", "", "Line 3, column 2: in the image attribute, 0x100 is out of range for 1 component (at most 0xff)"},
+        {"XmlTooFew", "<X3D>\n  <PixelTexture\n image = \"2 1 1,0x1\"/>\n</X3D>", "", "Line 3, column 20: in the image attribute, too few values: a 2 x 1 image has 2, the field ends after 1"},
+        {"XmlValueAfterReference", "<X3D>\n  <PixelTexture image='1 1 1&#10; 0x100'/>\n</X3D>", "", "Line 2, column 3: the image attribute, number 4: 0x100 is out of range for 1 component (at most 0xff)"},
         {"XmlNoTexture", "<X3D><Scene/></X3D>", "", "No PixelTexture in the text"},
 #else
         {"XmlNotBuilt", "<X3D/>", "", "Line 1, column 1: this build does not read X3D XML"},

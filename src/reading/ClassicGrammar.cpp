@@ -42,7 +42,7 @@ std::string_view Shown(TTokenKind kind) noexcept {
 
 } // namespace
 
-void TClassicGrammar::Token(const TToken& token) {
+void TClassicGrammar::TokenChecked(const TToken& token) {
     try {
         if (mode_ == TMode::Undecided) {
             if (token.Kind == TTokenKind::End)

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ClassicTokenizer.h"
+#include "ClassicToken.h"
 #include "FieldBuilder.h"
 #include "vellomar/SFImage.h"
 
@@ -17,12 +17,16 @@ namespace vellomar::reading {
 // a VRML97 / X3D classic scene, searched for the PixelTexture named defName, or the first one.
 // A scene is read to its end, so that an unclosed node or string is refused, but only the chosen
 // texture's numbers are checked.
-class TClassicGrammar : public ITokenSink {
+class TClassicGrammar {
 public:
     static constexpr std::size_t kMaxDepth = 10000;
 
     TClassicGrammar(std::string_view defName, std::uint64_t textSize) : defName_(defName), field_(textSize) {}
-    void Token(const TToken& token) override;
+    void Token(const TToken& token) {
+        if (readingField_ && token.Kind == TTokenKind::Word && field_.TryTakePixel(token.Text))
+            return;
+        TokenChecked(token);
+    }
     // The field, once End has been taken.
     TSFImage Result() { return std::move(*result_); }
 
@@ -34,6 +38,7 @@ private:
         TTextPosition At;
     };
 
+    void TokenChecked(const TToken& token);
     // A token while the field's numbers are being read; true when it was one of them.
     bool FieldToken(const TToken& token);
     void FieldEnds(TTextPosition at);

@@ -77,37 +77,42 @@ void TClassicTokenizer::FeedAt(std::string_view text, TTextPosition at) {
     const char* const end = p + text.size();
     while (p < end) {
         switch (state_) {
-        case TState::Between: {
-            const std::uint8_t kind = ClassOf(*p);
-            if (kind == kBlank) {
-                ++p;
-            } else if (kind == kNewline) {
-                lines.NewlineAt(p++);
-            } else if (kind == kComment) {
-                state_ = TState::Comment;
-                ++p;
-            } else if (kind == kQuote) {
-                stringStart_ = lines.At(p++);
-                state_ = TState::String;
-            } else if (kind == kSingle) {
-                const TTextPosition here = lines.At(p);
-                lastEnd_ = {here.Line, here.Column + 1};
-                sink_.Token({SingleKind(*p++), {}, here});
-            } else {
-                wordStart_ = lines.At(p);
-                const char* q = p + 1;
-                while (q < end && ClassOf(*q) == kWordChar)
-                    ++q;
-                if (q < end) {
-                    EmitWord({p, static_cast<std::size_t>(q - p)}, lines.At(q));
+        case TState::Between:
+            // Words and the white space between them are most of a text: they stay in this loop.
+            while (p < end) {
+                const std::uint8_t kind = ClassOf(*p);
+                if (kind == kBlank) {
+                    ++p;
+                } else if (kind == kWordChar) {
+                    wordStart_ = lines.At(p);
+                    const char* q = p + 1;
+                    while (q < end && ClassOf(*q) == kWordChar)
+                        ++q;
+                    if (q == end) {
+                        word_.assign(p, q);
+                        state_ = TState::Word;
+                    } else {
+                        EmitWord({p, static_cast<std::size_t>(q - p)}, lines.At(q));
+                    }
+                    p = q;
+                } else if (kind == kNewline) {
+                    lines.NewlineAt(p++);
+                } else if (kind == kSingle) {
+                    const TTextPosition here = lines.At(p);
+                    lastEnd_ = {here.Line, here.Column + 1};
+                    sink_.Token({SingleKind(*p++), {}, here});
                 } else {
-                    word_.assign(p, q);
-                    state_ = TState::Word;
+                    if (kind == kComment) {
+                        state_ = TState::Comment;
+                    } else {
+                        stringStart_ = lines.At(p);
+                        state_ = TState::String;
+                    }
+                    ++p;
+                    break;
                 }
-                p = q;
             }
             break;
-        }
         case TState::Word: {
             const char* q = p;
             while (q < end && ClassOf(*q) == kWordChar)

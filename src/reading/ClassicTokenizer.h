@@ -3,23 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "ClassicGrammar.h"
+#include "ClassicToken.h"
 #include "TextPosition.h"
 
 namespace vellomar::reading {
-
-enum class TTokenKind { Word, Open, Close, OpenList, CloseList, String, End };
-
-struct TToken {
-    TTokenKind Kind;
-    std::string_view Text; // the word; empty for the other kinds
-    TTextPosition At;      // where the token starts; for End, just after the last token
-};
-
-class ITokenSink {
-public:
-    virtual ~ITokenSink() = default;
-    virtual void Token(const TToken& token) = 0;
-};
 
 // Splits text of the VRML97 / X3D classic encoding into tokens as it arrives, chunk by chunk:
 // words (names and numbers alike), braces, brackets and strings. Comments, white space and commas
@@ -29,7 +17,7 @@ class TClassicTokenizer {
 public:
     static constexpr std::size_t kMaxWord = 4096;
 
-    TClassicTokenizer(ITokenSink& sink, TTextPosition start) : sink_(sink), pos_(start) {}
+    TClassicTokenizer(TClassicGrammar& sink, TTextPosition start) : sink_(sink), pos_(start) {}
 
     // Text that continues where the last chunk ended.
     void Feed(std::string_view text) { FeedAt(text, pos_); }
@@ -45,7 +33,7 @@ private:
     void EmitWord(std::string_view word, TTextPosition end);
     [[noreturn]] void FailLongWord() const;
 
-    ITokenSink& sink_;
+    TClassicGrammar& sink_; // one kind of reader, called directly: a token is taken in a few instructions
     TTextPosition pos_;
     TTextPosition lastEnd_{pos_};
     TState state_ = TState::Between;

@@ -1,6 +1,7 @@
 #include "FieldBuilder.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <string>
@@ -12,20 +13,8 @@ namespace vellomar::reading {
 
 namespace {
 
-constexpr std::int64_t kMinInt32 = -(std::int64_t{1} << 31);
-constexpr std::int64_t kMaxUint32 = (std::int64_t{1} << 32) - 1;
 // Without a text length to go by, the pixel array grows from this as values arrive.
 constexpr std::uint64_t kUnknownSizeReserve = std::uint64_t{1} << 16;
-
-int DigitValue(char c) noexcept {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 99;
-}
 
 // A token as it appears in a message: long ones cut, so the message stays one short line.
 std::string Shown(std::string_view token) {
@@ -68,47 +57,17 @@ std::string Hex(std::uint32_t value) {
     throw EImageTextError(std::move(message), at.Line, at.Line > 0 ? at.Column : 0);
 }
 
-bool ReadInt32Token(std::string_view token, std::int64_t& value, std::string& why) {
-    std::string_view digits = token;
-    const bool negative = !digits.empty() && digits.front() == '-';
-    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
-        digits.remove_prefix(1);
-    int base = 10;
-    if (digits.size() > 2 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
-        base = 16;
-        digits.remove_prefix(2);
-    }
-    // Any number of leading zeros is allowed, so the magnitude saturates instead of overflowing.
-    std::uint64_t magnitude = 0;
-    for (const char c : digits) {
-        const int d = DigitValue(c);
-        if (d >= base) {
-            why = Quoted(token) + " is not a number";
-            return false;
-        }
-        magnitude = std::min<std::uint64_t>(magnitude * static_cast<unsigned>(base) + static_cast<unsigned>(d),
-                                            std::uint64_t{1} << 40);
-    }
-    if (digits.empty()) {
-        why = Quoted(token) + " is not a number";
-        return false;
-    }
-    const std::int64_t signedValue =
-        negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-    if (signedValue < kMinInt32 || signedValue > kMaxUint32) {
-        why = Shown(token) + " is out of the 32-bit range";
-        return false;
-    }
-    value = signedValue;
-    return true;
-}
-
-void TFieldBuilder::Take(std::string_view token, TTextPosition at) {
+void TFieldBuilder::TakeChecked(std::string_view token, TTextPosition at) {
     std::int64_t value = 0;
-    std::string why;
-    if (!ReadInt32Token(token, value, why))
-        throw TFieldError{why, at};
-    TakeInteger(value, token, at);
+    switch (ReadInt32Token(token, value)) {
+    case TInt32Token::Number:
+        return TakeInteger(value, token, at);
+    case TInt32Token::NotANumber:
+        throw TFieldError{Quoted(token) + " is not a number", at};
+    case TInt32Token::OutOfRange:
+        break;
+    }
+    throw TFieldError{Shown(token) + " is out of the 32-bit range", at};
 }
 
 void TFieldBuilder::TakeInteger(std::int64_t value, std::string_view shown, TTextPosition at) {

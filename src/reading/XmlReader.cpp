@@ -197,9 +197,24 @@ private:
 
 TSFImage ReadXml(TTextSource& source, std::string_view first, TTextPosition start, std::string_view defName) {
     TXmlReader reader(start, defName, source.Size());
-    for (std::string_view chunk = first; !chunk.empty(); chunk = source.Next())
-        reader.Feed(chunk, false);
-    reader.Feed({}, true);
+    // This expat scans a start tag again from its beginning whenever more text arrives before the
+    // tag is complete, and the image attribute can be the whole text: handed over in pieces that
+    // double in size, the tag is scanned a few times over, not once per chunk.
+    std::string pending;
+    std::size_t nextFeed = std::size_t{1} << 16;
+    for (std::string_view chunk = first; !chunk.empty(); chunk = source.Next()) {
+        if (pending.empty() && chunk.size() >= nextFeed) {
+            reader.Feed(chunk, false); // a text given whole goes in without a copy
+        } else {
+            pending.append(chunk);
+            if (pending.size() < nextFeed)
+                continue;
+            reader.Feed(pending, false);
+            pending.clear();
+        }
+        nextFeed *= 2;
+    }
+    reader.Feed(pending, true);
     return reader.Result();
 }
 

@@ -1,12 +1,20 @@
 #include "vellomar/TexturePng.h"
 
-#include <spng.h>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#ifdef VELLOMAR_WITH_PNG_JPEG
+#include <spng.h>
+#endif
+
 namespace vellomar {
+
+#ifndef VELLOMAR_WITH_PNG_JPEG
+TPngWrite WriteTexturePng(const TSFImage&, std::FILE*) {
+    return TPngWrite::NotBuilt;
+}
+#else
 
 namespace {
 
@@ -59,5 +67,7 @@ TPngWrite WriteTexturePng(const TSFImage& texture, std::FILE* out) {
     }
     return std::ferror(out) ? TPngWrite::Failed : TPngWrite::Written;
 }
+
+#endif
 
 } // namespace vellomar

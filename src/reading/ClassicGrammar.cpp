@@ -181,12 +181,8 @@ void TClassicGrammar::Close(const TToken& token) {
 void TClassicGrammar::SceneEnds() {
     if (!open_.empty())
         FailAt(open_.back().At, "this " + std::string(Shown(open_.back().Kind)) + " is never closed");
-    if (!result_) {
-        if (defName_.empty())
-            FailAt({}, "no PixelTexture in the text");
-        FailAt({}, "no PixelTexture named " + Quoted(defName_) +
-                       (anyTexture_ ? std::string() : std::string(": the text has no PixelTexture at all")));
-    }
+    if (!result_)
+        FailNoTexture(defName_, anyTexture_);
 }
 
 } // namespace vellomar::reading

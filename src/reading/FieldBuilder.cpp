@@ -2,11 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <string>
 
-#include "vellomar/ImageFieldReader.h"
 #include "vellomar/SizeLimit.h"
 
 namespace vellomar::reading {
@@ -16,25 +14,6 @@ namespace {
 // Without a text length to go by, the pixel array grows from this as values arrive.
 constexpr std::uint64_t kUnknownSizeReserve = std::uint64_t{1} << 16;
 
-// A token as it appears in a message: long ones cut, so the message stays one short line.
-std::string Shown(std::string_view token) {
-    constexpr std::size_t kMaxShown = 40;
-    if (token.size() <= kMaxShown)
-        return std::string(token);
-    return std::string(token.substr(0, kMaxShown)) + "...";
-}
-
-} // namespace
-
-std::string Quoted(std::string_view word) {
-    std::string quoted(1, '"');
-    quoted += Shown(word);
-    quoted += '"';
-    return quoted;
-}
-
-namespace {
-
 std::string Hex(std::uint32_t value) {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value, 16).ptr;
@@ -42,20 +21,6 @@ std::string Hex(std::uint32_t value) {
 }
 
 } // namespace
-
-[[noreturn]] void FailAt(TTextPosition at, const std::string& what) {
-    std::string message;
-    if (at.Line > 0) {
-        message = "Line " + std::to_string(at.Line);
-        if (at.Column > 0)
-            message += ", column " + std::to_string(at.Column);
-        message += ": ";
-    }
-    message += what;
-    if (at.Line <= 0 && !message.empty())
-        message[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(message[0])));
-    throw EImageTextError(std::move(message), at.Line, at.Line > 0 ? at.Column : 0);
-}
 
 void TFieldBuilder::TakeChecked(std::string_view token, TTextPosition at) {
     std::int64_t value = 0;

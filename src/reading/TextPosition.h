@@ -16,7 +16,12 @@ struct TTextPosition {
 // is unknown, the position when the line is).
 [[noreturn]] void FailAt(TTextPosition at, const std::string& what);
 
-// A word of the text as a message shows it: in double quotes, cut short when long.
+// The failure of a text without the texture asked for: none at all, or none of that DEF name.
+[[noreturn]] void FailNoTexture(const std::string& defName, bool anyTexture);
+
+// A word of the text as a message shows it: cut short when long, so the message stays one short
+// line; Quoted puts it in double quotes as well.
+std::string Shown(std::string_view word);
 std::string Quoted(std::string_view word);
 
 // A wrong value of an image field, before the format's reader has said where the field stands.

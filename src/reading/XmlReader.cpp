@@ -129,10 +129,7 @@ public:
     TSFImage Result() {
         if (result_)
             return std::move(*result_);
-        if (defName_.empty())
-            FailAt({}, "no PixelTexture in the text");
-        FailAt({}, "no PixelTexture named " + Quoted(defName_) +
-                       (anyTexture_ ? std::string() : std::string(": the text has no PixelTexture at all")));
+        FailNoTexture(defName_, anyTexture_);
     }
 
 private:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
 #include "vellomar/RegularFile.h"
 
 namespace vellomar::detail {

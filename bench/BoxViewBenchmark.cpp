@@ -1,7 +1,10 @@
 // The Box tab with a 256 x 256 texture with alpha, three faces in view, on a view of the tab's
-// size: a frame of the box while it is dragged, and a new texture made ready and drawn.
+// size: a frame of the box while it is dragged; a new texture made ready and drawn; and all the
+// tab does when shown after a Convert: the VRML box style's text read, made ready and drawn.
 #include <cstdint>
 #include <numbers>
+#include <string>
+#include <string_view>
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +13,8 @@
 #include <QPainter>
 
 #include "BoxPainter.h"
+#include "vellomar/ImageFieldReader.h"
+#include "vellomar/ImageFieldWriter.h"
 
 namespace {
 
@@ -44,8 +49,40 @@ void BM_NewTextureAndFrame(benchmark::State& state) {
     }
 }
 
+// The text of a picture and a mask of random pixels, in the VRML box style.
+std::string BoxStyleText() {
+    TRasterImage picture(kSide, kSide), mask(kSide, kSide);
+    std::uint32_t seed = 12345;
+    for (TRasterImage* image : {&picture, &mask})
+        for (std::int32_t y = 0; y < kSide; ++y)
+            for (std::int32_t x = 0; x < kSide; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                image->SetPixelColor(x, y, {static_cast<std::uint8_t>(seed >> 8), static_cast<std::uint8_t>(seed >> 16),
+                                            static_cast<std::uint8_t>(seed >> 24)});
+            }
+    struct TJoin : TOutputLines {
+        std::string text;
+        void Add(std::string_view line) override {
+            text.append(line);
+            text.push_back('\n');
+        }
+    } join;
+    TImageFieldWriter::Write(picture, &mask, {cmRGB, osVRMLBox, 32, false}, join);
+    return std::move(join.text);
+}
+
+void BM_TextToFrame(benchmark::State& state) {
+    const std::string text = BoxStyleText();
+    QImage view(kViewSize, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&view);
+        DrawBox(painter, TBoxTexture(ReadImageField(text)), kThreeFaces, kViewSize);
+    }
+}
+
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewTextureAndFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TextToFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -208,7 +208,7 @@ std::optional<TRasterImage> LoadThroughFile(const std::string& name, std::span<c
           fromFile.Height() == fromMemory.Height());
     for (std::int32_t y = 0; y < fromFile.Height(); ++y)
         Check(std::memcmp(fromFile.Row(y), fromMemory.Row(y), fromFile.RowBytes()) == 0);
-    Check(fuzz::WithinLoadBound(fromFile, bytes.size()));
+    Check(fuzz::WithinLoadBound(fromFile));
     return fromFile;
 }
 

@@ -122,6 +122,20 @@ std::vector<test::TRefusedFile> BadFiles() {
         oneRow.erase(oneRow.begin() + static_cast<std::ptrdiff_t>(idat), oneRow.begin() + static_cast<std::ptrdiff_t>(iend));
         oneRow.insert(oneRow.begin() + static_cast<std::ptrdiff_t>(idat), chunk.begin(), chunk.end());
     }
+    // The pixel data's zlib stream (stored blocks) ends with its 4-byte Adler-32, the chunk with
+    // its CRC; IEND follows.
+    const std::size_t iend = test::FindPngChunk(good, "IEND");
+    const std::size_t adler = iend - 8;
+    const auto withIdat = [&](const TBytes& zlib) {
+        TBytes bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(idat));
+        const TBytes chunk = PngChunk("IDAT", zlib);
+        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+        bytes.insert(bytes.end(), good.begin() + static_cast<std::ptrdiff_t>(iend), good.end());
+        return bytes;
+    };
+    const TBytes zlib(good.begin() + static_cast<std::ptrdiff_t>(idat + 8), good.begin() + static_cast<std::ptrdiff_t>(iend - 4));
+    TPngLayout outOfRange = palette;
+    outOfRange.rows[2][3][0] = 250; // 200 entries
     return {
         {"signature only", test::Truncated(good, 8), test::kReadErrorText, lfTruncatedHeader},
         {"ends inside the header chunk", test::Truncated(good, 20), test::kReadErrorText, lfTruncatedHeader},
@@ -131,6 +145,24 @@ std::vector<test::TRefusedFile> BadFiles() {
         {"too few rows of pixel data", oneRow, test::kInvalidText, lfBadPixelData},
         {"header checksum wrong", flipped(20, 0x01), test::kInvalidText, lfBadHeader},
         {"pixel data checksum wrong", flipped(idat + 30, 0x01), test::kInvalidText, lfBadPixelData},
+        {"pixel data chunk's checksum wrong", flipped(iend - 1, 0x01), test::kInvalidText, lfBadPixelData},
+        {"end chunk's checksum wrong", flipped(good.size() - 1, 0x01), test::kInvalidText, lfBadPixelData},
+        {"end chunk missing", test::Truncated(good, iend), test::kInvalidText, lfTruncatedPixels},
+        {"cut inside the end chunk", test::Truncated(good, iend + 6), test::kInvalidText, lfTruncatedPixels},
+        {"cut inside the pixel data chunk's checksum", test::Truncated(good, iend - 2), test::kInvalidText,
+         lfTruncatedPixels},
+        {"cut inside the Adler-32", test::Truncated(good, adler + 2), test::kInvalidText, lfTruncatedPixels},
+        {"cut after the last pixel byte", test::Truncated(good, adler), test::kInvalidText, lfTruncatedPixels},
+        {"cut after the last pixel byte, a pixel bit flipped", test::Truncated(flipped(adler - 5, 0x10), adler),
+         test::kInvalidText, lfTruncatedPixels},
+        {"zlib stream without its Adler-32", withIdat(TBytes(zlib.begin(), zlib.end() - 4)), test::kInvalidText,
+         lfBadPixelData},
+        {"Adler-32 wrong", withIdat([&] {
+             TBytes z = zlib;
+             z.back() ^= 0x01;
+             return z;
+         }()), test::kInvalidText, lfBadPixelData},
+        {"palette index beyond the palette", BuildPng(outOfRange), test::kInvalidText, lfBadPixelData},
         {"reserved deflate block type", flipped(idat + 10, 0x06), test::kInvalidText, lfBadPixelData},
         {"width 0", with([](TPngLayout& l) { l.width = 0; l.rows.assign(4, {}); }), test::kInvalidText, lfBadHeader},
         {"no such bit depth for colour", with([](TPngLayout& l) { l.colourType = test::kPngRgb; l.bitDepth = 4; }),

@@ -62,6 +62,11 @@ TBytes BuildPng(const TPngLayout& layout);
 // file claiming a huge picture looks like.
 TBytes PngBomb(std::uint32_t width, std::uint32_t height);
 
+// A plain picture of that size, colour type (not palette) and depth whose every sample is 0, its
+// pixel data deflated as long runs: about 1.6 bytes of file per 256 bytes of pixel data, so a large
+// picture that decodes in full takes a small file.
+TBytes PngOfZeros(std::uint32_t width, std::uint32_t height, TPngColourType type, std::uint8_t depth);
+
 // A chunk: length, type, body and its CRC.
 TBytes PngChunk(const std::string& type, std::span<const std::uint8_t> body);
 

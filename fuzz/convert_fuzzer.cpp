@@ -7,7 +7,8 @@
 //             plain), bit 6 padded tokens
 //   bytes 1-4 PixelsPerLine, signed, little-endian
 //   bytes 5-6 the picture's length, little-endian, taken modulo the bytes that follow plus one
-// Any failure other than the loader's own errors is a finding, as in bmp_fuzzer.
+// Any failure other than the loader's own errors is a finding, as in bmp_fuzzer, and so is a mask
+// refused where the same bytes load as a picture.
 #include <unistd.h>
 
 #include <cstddef>
@@ -238,14 +239,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<TRasterImage> mask;
     if (maskWanted) {
         TFiles::Write(files.Mask, maskBytes);
+        // A mask fails to load exactly when the same bytes fail as a picture, for the same reason:
+        // an error the file does not deserve is a finding.
+        std::optional<TLoadFailure> asPicture;
+        try {
+            TRasterImage picture;
+            picture.LoadFromMemory(maskBytes);
+        } catch (const ELoadError& e) {
+            asPicture = e.Reason;
+        }
         TRecordingBox box;
         try {
             mask = LoadMask(files.Mask, *image, box);
-        } catch (const ELoadError&) {
-            Check(box.Texts.empty());
+        } catch (const ELoadError& e) {
+            Check(box.Texts.empty() && asPicture == e.Reason);
             return 0; // ends the conversion, as in the window
         }
         if (mask) {
+            Check(!asPicture);
             Check(box.Texts.empty() && mask->Width() == image->Width() && mask->Height() == image->Height());
         } else {
             Check(box.Texts.size() == 1);

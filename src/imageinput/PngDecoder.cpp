@@ -160,8 +160,9 @@ using TContext = std::unique_ptr<spng_ctx, TContextFree>;
 
 // Sample i of a scanline as the file stores it (samples of 1, 2, 4 or 8 bits).
 std::uint8_t PackedSample(const std::uint8_t* scanline, std::size_t i, int depth) noexcept {
-    const std::size_t bit = i * static_cast<std::size_t>(depth);
-    return static_cast<std::uint8_t>(scanline[bit / 8] >> (8 - depth - bit % 8) & ((1u << depth) - 1));
+    const auto bits = static_cast<std::size_t>(depth);
+    const std::size_t bit = i * bits;
+    return static_cast<std::uint8_t>(scanline[bit / 8] >> (8 - bits - bit % 8) & ((1u << bits) - 1));
 }
 
 class TPngDecoder final : public TPictureDecoder {
@@ -281,7 +282,8 @@ private:
 
 std::unique_ptr<TPictureDecoder> ReadPngHeader(TByteSource& source) {
     auto stream = std::make_unique<TStream>(source);
-    TContext ctx(spng_ctx_new(0));
+    // The pixel stream check verifies the Adler-32 whether or not the library reaches it.
+    TContext ctx(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32));
     if (!ctx)
         throw std::bad_alloc();
     spng_set_chunk_limits(ctx.get(), kChunkSizeLimit, kChunkCacheLimit);

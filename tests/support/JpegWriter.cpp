@@ -72,7 +72,7 @@ class TBitWriter {
 public:
     void Put(std::uint32_t bits, int count) {
         for (int i = count - 1; i >= 0; --i) {
-            byte_ = static_cast<std::uint8_t>(byte_ << 1 | (bits >> i & 1));
+            byte_ = static_cast<std::uint8_t>(static_cast<std::uint32_t>(byte_) << 1 | (bits >> i & 1));
             if (++used_ == 8)
                 Flush();
         }
@@ -141,7 +141,7 @@ TBytes ManyScanJpeg(std::uint16_t width, std::uint16_t height, int scans) {
         } else {
             for (std::size_t left = blocks; left > 0;) {
                 const auto run = static_cast<std::uint32_t>(std::min<std::size_t>(left, 32767));
-                const int r = std::bit_width(run) - 1;
+                const int r = static_cast<int>(std::bit_width(run)) - 1;
                 bits.Put(static_cast<std::uint32_t>(r), 4);
                 bits.Put(run - (1u << r), r);
                 left -= run;

@@ -37,8 +37,8 @@ public:
     // EImageTooLarge for a picture beyond kMaxPixels, a PNG row beyond kMaxPngRowBytes, or a JPEG
     // whose decoding would cost more than its budgets (SizeLimit.h);
     // EUnsupportedGraphic for a CMYK or YCCK JPEG.
-    // The file is read in 1 MiB chunks: memory use is the picture plus that buffer, and for a JPEG
-    // the whole file, which its library decodes from memory.
+    // The file is read in 1 MiB chunks: memory use is the picture plus at most 64 MiB (a JPEG is
+    // held in memory up to its end-of-image marker, which its library decodes from).
     void LoadFromFile(const std::string& fileName);
     // The same from bytes in memory.
     void LoadFromMemory(std::span<const std::uint8_t> data);

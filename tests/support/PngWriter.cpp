@@ -134,14 +134,25 @@ TBytes PngChunk(const std::string& type, std::span<const std::uint8_t> body) {
     return out;
 }
 
-TBytes BuildPng(const TPngLayout& layout) {
-    TBytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+namespace {
+
+// The signature and the header chunk.
+TBytes PngStart(std::uint32_t width, std::uint32_t height, std::uint8_t depth, TPngColourType type, bool interlaced) {
     TBytes header;
-    AppendBig32(header, layout.width);
-    AppendBig32(header, layout.height);
-    header.insert(header.end(), {layout.bitDepth, layout.colourType, 0, 0, static_cast<std::uint8_t>(layout.interlaced)});
+    AppendBig32(header, width);
+    AppendBig32(header, height);
+    header.insert(header.end(), {depth, type, 0, 0, static_cast<std::uint8_t>(interlaced)});
+    TBytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const TBytes chunk = PngChunk("IHDR", header);
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    return out;
+}
+
+} // namespace
+
+TBytes BuildPng(const TPngLayout& layout) {
+    TBytes out = PngStart(layout.width, layout.height, layout.bitDepth, layout.colourType, layout.interlaced);
     const auto append = [&out](const TBytes& chunk) { out.insert(out.end(), chunk.begin(), chunk.end()); };
-    append(PngChunk("IHDR", header));
     for (const TBytes& chunk : layout.chunksBeforeData)
         append(chunk);
     if (!layout.palette.empty()) {
@@ -236,26 +247,17 @@ TBytes ZeroZlib(std::uint64_t n) {
 TBytes PngOfZeros(std::uint32_t width, std::uint32_t height, TPngColourType type, std::uint8_t depth) {
     if (type == kPngPalette)
         throw std::invalid_argument("palette");
-    TBytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    TBytes header;
-    AppendBig32(header, width);
-    AppendBig32(header, height);
-    header.insert(header.end(), {depth, type, 0, 0, 0});
+    TBytes png = PngStart(width, height, depth, type, false);
     const std::uint64_t rowBytes = (std::uint64_t{width} * static_cast<std::uint64_t>(PngChannels(type)) * depth + 7) / 8;
-    for (const TBytes& chunk : {PngChunk("IHDR", header), PngChunk("IDAT", ZeroZlib((1 + rowBytes) * height)),
-                                PngChunk("IEND", {})})
+    for (const TBytes& chunk : {PngChunk("IDAT", ZeroZlib((1 + rowBytes) * height)), PngChunk("IEND", {})})
         png.insert(png.end(), chunk.begin(), chunk.end());
     return png;
 }
 
 TBytes PngBomb(std::uint32_t width, std::uint32_t height) {
-    TBytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    TBytes header;
-    AppendBig32(header, width);
-    AppendBig32(header, height);
-    header.insert(header.end(), {8, kPngRgb, 0, 0, 0});
-    for (const TBytes& chunk : {PngChunk("IHDR", header), PngChunk("IDAT", StoredZlib(TBytes(64, 0)))})
-        png.insert(png.end(), chunk.begin(), chunk.end());
+    TBytes png = PngStart(width, height, 8, kPngRgb, false);
+    const TBytes chunk = PngChunk("IDAT", StoredZlib(TBytes(64, 0)));
+    png.insert(png.end(), chunk.begin(), chunk.end());
     return png;
 }
 

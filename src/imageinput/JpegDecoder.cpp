@@ -3,11 +3,11 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <limits>
-#include <optional>
+#include <cstring>
+#include <memory>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "vellomar/BitmapErrors.h"
@@ -63,7 +63,12 @@ struct TFrame {
 // the first byte that is not where a segment could be; the library then judges what it was given.
 class TJpegWalk {
 public:
-    explicit TJpegWalk(TByteSource& source) : source_(source) { Take(2); } // the start-of-image marker
+    explicit TJpegWalk(TByteSource& source) : source_(source) {
+        // Room for all the data the budget allows, taken only as it is filled: growing by copies
+        // would hold the data twice for a moment.
+        data_.reserve(static_cast<std::size_t>(std::min(source.Remaining(), kMaxJpegBytes)));
+        Take(2); // the start-of-image marker
+    }
 
     // Walks until the frame header has been read; false when the walk stopped first.
     bool ToFrame() {
@@ -143,13 +148,21 @@ private:
             if (have == 0)
                 return End();
             const std::uint8_t* p = source_.Data();
-            std::size_t n = 0;
+            std::size_t n = 0; // bytes of scan data in view; the last one waits for its follower
             bool atMarker = false;
-            for (; n + 1 < have; ++n) {
-                if (p[n] == kMarker && p[n + 1] != 0 && p[n + 1] != kMarker && !IsRestart(p[n + 1])) {
+            while (n + 1 < have) {
+                const void* next = std::memchr(p + n, kMarker, have - 1 - n);
+                if (next == nullptr) {
+                    n = have - 1;
+                    break;
+                }
+                n = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - p);
+                const std::uint8_t follower = p[n + 1];
+                if (follower != 0 && follower != kMarker && !IsRestart(follower)) {
                     atMarker = true;
                     break;
                 }
+                ++n;
             }
             if (!atMarker && have == 1) // the data's last byte
                 n = 1;

@@ -1,7 +1,7 @@
 #include "PngDecoder.h"
+#include "PngStream.h"
 
 #include <spng.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -32,110 +32,27 @@ constexpr int kColourTypePalette = 3;
 constexpr int kColourTypeGreyAlpha = 4;
 constexpr int kColourTypeRgba = 6;
 
-// Follows the chunks as the library reads them and inflates the pixel data a second time, only to
-// see its zlib stream end with its checksum: the library stops once it has every pixel, so a
-// stream cut before its end, or damaged after the last pixel, would otherwise pass.
-class TPixelStreamCheck {
-public:
-    TPixelStreamCheck() {
-        if (inflateInit(&zlib_) != Z_OK)
-            throw std::bad_alloc();
-    }
-    TPixelStreamCheck(const TPixelStreamCheck&) = delete;
-    TPixelStreamCheck& operator=(const TPixelStreamCheck&) = delete;
-    ~TPixelStreamCheck() { inflateEnd(&zlib_); }
-
-    void See(const std::uint8_t* bytes, std::size_t n) {
-        while (n > 0) {
-            std::size_t step = 0;
-            if (skip_ > 0) { // the signature, a chunk's checksum, or a chunk other than IDAT
-                step = static_cast<std::size_t>(std::min<std::uint64_t>(skip_, n));
-                skip_ -= step;
-            } else if (data_ > 0) {
-                step = static_cast<std::size_t>(std::min<std::uint64_t>(data_, n));
-                Inflate(bytes, step);
-                if ((data_ -= step) == 0)
-                    skip_ = 4;
-            } else {
-                step = std::min(n, header_.size() - headerFill_);
-                std::memcpy(header_.data() + headerFill_, bytes, step);
-                if ((headerFill_ += step) == header_.size()) {
-                    headerFill_ = 0;
-                    const std::uint64_t length = std::uint64_t{header_[0]} << 24 | std::uint64_t{header_[1]} << 16 |
-                                                 std::uint64_t{header_[2]} << 8 | header_[3];
-                    const bool pixelData = std::memcmp(header_.data() + 4, "IDAT", 4) == 0;
-                    (pixelData ? data_ : skip_) = length;
-                    if (pixelData && length == 0)
-                        skip_ = 4;
-                    else if (!pixelData)
-                        skip_ += 4;
-                }
-            }
-            bytes += step;
-            n -= step;
-        }
-    }
-
-    // True when the pixel data's stream ended, checksum and all, with nothing wrong before.
-    bool Ended() const noexcept { return status_ == Z_STREAM_END; }
-
-private:
-    void Inflate(const std::uint8_t* bytes, std::size_t n) {
-        if (status_ != Z_OK)
-            return; // ended (what follows is the library's to judge) or already failed
-        zlib_.next_in = const_cast<Bytef*>(bytes);
-        zlib_.avail_in = static_cast<uInt>(n);
-        while (status_ == Z_OK && zlib_.avail_in > 0) {
-            zlib_.next_out = scratch_.data();
-            zlib_.avail_out = static_cast<uInt>(scratch_.size());
-            status_ = inflate(&zlib_, Z_NO_FLUSH);
-            if (status_ == Z_BUF_ERROR)
-                status_ = Z_OK; // wants more input
-        }
-    }
-
-    z_stream zlib_{};
-    int status_ = Z_OK;
-    std::uint64_t skip_ = 8; // the signature
-    std::uint64_t data_ = 0;
-    std::array<std::uint8_t, 8> header_{};
-    std::size_t headerFill_ = 0;
-    std::array<std::uint8_t, 1 << 15> scratch_{};
-};
-
 // What the read callback shares with the decoder; on the heap, so the library's pointer to it
 // stays valid.
 struct TStream {
-    explicit TStream(TByteSource& s) : source(s) {}
-    TByteSource& source;
+    explicit TStream(TByteSource& source) : png(source) {}
+    TPngStream png;
     bool ended = false;         // the data ran out under the library
     std::exception_ptr failure; // what the source threw, kept while the library unwinds
-    TPixelStreamCheck pixelStream;
 };
 
 int Read(spng_ctx*, void* user, void* dst, std::size_t length) {
     auto& stream = *static_cast<TStream*>(user);
-    auto* out = static_cast<std::uint8_t*>(dst);
     try {
-        while (length > 0) {
-            const std::size_t have = stream.source.Ensure(std::min(length, TByteSource::kMaxRequest));
-            if (have == 0) {
-                stream.ended = true;
-                return SPNG_IO_EOF;
-            }
-            const std::size_t step = std::min(length, have);
-            std::memcpy(out, stream.source.Data(), step);
-            stream.pixelStream.See(out, step);
-            stream.source.Consume(step);
-            out += step;
-            length -= step;
-        }
+        if (stream.png.Read(static_cast<std::uint8_t*>(dst), length))
+            return 0;
+        stream.ended = stream.png.Ended();
+        return stream.ended ? SPNG_IO_EOF : SPNG_IO_ERROR;
     } catch (...) {
         // Nothing may unwind through the library.
         stream.failure = std::current_exception();
         return SPNG_IO_ERROR;
     }
-    return 0;
 }
 
 // Turns a libspng failure into the loader's errors. As for bitmaps, a file that ends in its
@@ -191,11 +108,10 @@ private:
             Alpha(image);
         else
             Colours(image);
-        // The chunks after the pixel data, through the end chunk, with their checksums.
+        // The rest of the pixel data and the chunks after it, through the end chunk: the stream
+        // checks them on the way.
         if (const int status = spng_decode_chunks(ctx_.get()); status != 0)
             Fail(*stream_, status, false);
-        if (!stream_->pixelStream.Ended())
-            throw EInvalidGraphic(lfBadPixelData);
         return image;
     }
 
@@ -282,10 +198,11 @@ private:
 
 std::unique_ptr<TPictureDecoder> ReadPngHeader(TByteSource& source) {
     auto stream = std::make_unique<TStream>(source);
-    // The pixel stream check verifies the Adler-32 whether or not the library reaches it.
+    // The stream checks every CRC and the Adler-32, and hands on pixel data that carries neither.
     TContext ctx(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32));
     if (!ctx)
         throw std::bad_alloc();
+    spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
     spng_set_chunk_limits(ctx.get(), kChunkSizeLimit, kChunkCacheLimit);
     spng_set_png_stream(ctx.get(), &Read, stream.get());
 

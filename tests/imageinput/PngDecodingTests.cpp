@@ -63,8 +63,11 @@ TEST(Png, EveryColourTypeAndDepthPlainAndInterlaced) {
             for (const bool interlaced : {false, true}) {
                 TPngLayout layout = test::SamplePng(f.type, f.depth, size.width, size.height);
                 layout.interlaced = interlaced;
+                // The pixel data in pieces of 7 bytes, with empty chunks between, for some.
+                layout.pixelChunkBytes = interlaced == (size.width == 11) ? 7 : 0;
                 SCOPED_TRACE(testing::Message() << "colour type " << int{f.type} << ", depth " << int{f.depth} << ", "
-                                                << size.width << " x " << size.height << (interlaced ? ", interlaced" : ""));
+                                                << size.width << " x " << size.height << (interlaced ? ", interlaced" : "")
+                                                << (layout.pixelChunkBytes != 0 ? ", pixel data in pieces" : ""));
                 const TRasterImage image = Load(BuildPng(layout));
                 EXPECT_EQ(PixelRows(image), Expected(layout));
             }
@@ -146,6 +149,21 @@ std::vector<test::TRefusedFile> BadFiles() {
         {"header checksum wrong", flipped(20, 0x01), test::kInvalidText, lfBadHeader},
         {"pixel data checksum wrong", flipped(idat + 30, 0x01), test::kInvalidText, lfBadPixelData},
         {"pixel data chunk's checksum wrong", flipped(iend - 1, 0x01), test::kInvalidText, lfBadPixelData},
+        {"unused chunk's checksum wrong", [&] {
+             TPngLayout layout = palette;
+             layout.chunksBeforeData = {PngChunk("tEXt", TBytes{'a', 0, 'b'})};
+             TBytes bytes = BuildPng(layout);
+             bytes.at(test::FindPngChunk(bytes, "tEXt") + 14) ^= 0x01;
+             return bytes;
+         }(), test::kInvalidText, lfBadHeader},
+        {"second of several pixel data chunks' checksum wrong", [&] {
+             TPngLayout layout = palette;
+             layout.pixelChunkBytes = 10;
+             TBytes bytes = BuildPng(layout);
+             const std::size_t second = test::FindPngChunk(bytes, "IDAT") + 12 + 10 + 12; // after an empty one
+             bytes.at(second + 12 + 10 - 1) ^= 0x01;
+             return bytes;
+         }(), test::kInvalidText, lfBadPixelData},
         {"end chunk's checksum wrong", flipped(good.size() - 1, 0x01), test::kInvalidText, lfBadPixelData},
         {"end chunk missing", test::Truncated(good, iend), test::kInvalidText, lfTruncatedPixels},
         {"cut inside the end chunk", test::Truncated(good, iend + 6), test::kInvalidText, lfTruncatedPixels},

@@ -176,7 +176,14 @@ TBytes BuildPng(const TPngLayout& layout) {
         for (const TPass& p : kAdam7)
             AppendScanlines(scanlines, layout, p.x0, p.y0, p.dx, p.dy);
     }
-    append(PngChunk("IDAT", StoredZlib(scanlines)));
+    const TBytes zlib = StoredZlib(scanlines);
+    const std::size_t piece = layout.pixelChunkBytes == 0 ? zlib.size() : layout.pixelChunkBytes;
+    for (std::size_t at = 0; at < zlib.size(); at += piece) {
+        const std::size_t n = std::min(piece, zlib.size() - at);
+        append(PngChunk("IDAT", std::span(zlib).subspan(at, n)));
+        if (layout.pixelChunkBytes != 0)
+            append(PngChunk("IDAT", {})); // an empty one between: allowed, and easily mishandled
+    }
     append(PngChunk("IEND", {}));
     return out;
 }

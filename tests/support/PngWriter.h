@@ -35,6 +35,7 @@ struct TPngLayout {
     std::optional<TBytes> transparency;     // the body of a tRNS chunk
     std::vector<TBytes> chunksBeforeData;   // whole chunks (PngChunk) written before the pixel data
     std::vector<std::vector<TPngPixel>> rows; // top row first; width x height of them
+    std::size_t pixelChunkBytes = 0;          // the pixel data in IDAT chunks of that many bytes; 0: one
 };
 
 struct TPngFormat {
@@ -55,7 +56,7 @@ inline constexpr TPngFormat kEveryPngFormat[] = {
 // depth entries, 200 at depth 8, no two alike.
 TPngLayout SamplePng(TPngColourType type, std::uint8_t depth, std::uint32_t width, std::uint32_t height);
 
-// The whole file: signature, IHDR, the extra chunks, PLTE, tRNS, one IDAT, IEND.
+// The whole file: signature, IHDR, the extra chunks, PLTE, tRNS, the IDAT chunks, IEND.
 TBytes BuildPng(const TPngLayout& layout);
 
 // An RGB PNG whose header declares that size, followed by a few bytes of pixel data: what a small

@@ -100,6 +100,22 @@ TEST(Png, GammaProfileAndTransparencyDoNotChangeTheColours) {
     }
 }
 
+// Bytes after the end of the pixel data's zlib stream, in its last chunk and in a chunk of their
+// own, are read, their CRCs checked, and otherwise left alone.
+TEST(Png, PixelDataAfterTheStreamsEndIsIgnored) {
+    const TPngLayout layout = test::SamplePng(test::kPngRgb, 8, 5, 3);
+    const TBytes good = BuildPng(layout);
+    const std::size_t idat = test::FindPngChunk(good, "IDAT");
+    const std::size_t iend = test::FindPngChunk(good, "IEND");
+    TBytes zlib(good.begin() + static_cast<std::ptrdiff_t>(idat + 8), good.begin() + static_cast<std::ptrdiff_t>(iend - 4));
+    zlib.insert(zlib.end(), {1, 2, 3});
+    TBytes bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(idat));
+    for (const TBytes& chunk : {PngChunk("IDAT", zlib), PngChunk("IDAT", TBytes{4, 5})})
+        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    bytes.insert(bytes.end(), good.begin() + static_cast<std::ptrdiff_t>(iend), good.end());
+    EXPECT_EQ(PixelRows(Load(bytes)), Expected(layout));
+}
+
 std::vector<test::TRefusedFile> BadFiles() {
     TPngLayout palette = test::SamplePng(test::kPngPalette, 8, 6, 4);
     const TBytes good = BuildPng(palette);

@@ -23,11 +23,12 @@
 #include <vector>
 
 #include "LoadBound.h"
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
 #include "vellomar/ConvertOptions.h"
 #include "vellomar/ImageFieldWriter.h"
 #include "vellomar/MaskLoading.h"
 #include "vellomar/Messages.h"
+#include "vellomar/PictureLoading.h"
 #include "vellomar/RasterImage.h"
 
 namespace {
@@ -193,12 +194,12 @@ std::optional<TRasterImage> LoadThroughFile(const std::string& name, std::span<c
     std::optional<TLoadFailure> fileFailure, memoryFailure;
     TRasterImage fromFile, fromMemory;
     try {
-        fromFile.LoadFromFile(name);
+        fromFile = LoadPictureFile(name);
     } catch (const ELoadError& e) {
         fileFailure = e.Reason;
     }
     try {
-        fromMemory.LoadFromMemory(bytes);
+        fromMemory = LoadPictureMemory(bytes);
     } catch (const ELoadError& e) {
         memoryFailure = e.Reason;
     }
@@ -243,8 +244,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // an error the file does not deserve is a finding.
         std::optional<TLoadFailure> asPicture;
         try {
-            TRasterImage picture;
-            picture.LoadFromMemory(maskBytes);
+            LoadPictureMemory(maskBytes);
         } catch (const ELoadError& e) {
             asPicture = e.Reason;
         }

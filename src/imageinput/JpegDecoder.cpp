@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "vellomar/BitmapErrors.h"
 #include "vellomar/CheckedSize.h"
+#include "vellomar/LoadErrors.h"
 #include "vellomar/SizeLimit.h"
 
 namespace vellomar::detail {

@@ -11,8 +11,8 @@
 #include <new>
 #include <vector>
 
-#include "vellomar/BitmapErrors.h"
 #include "vellomar/CheckedSize.h"
+#include "vellomar/LoadErrors.h"
 #include "vellomar/SizeLimit.h"
 
 namespace vellomar::detail {

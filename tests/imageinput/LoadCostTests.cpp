@@ -12,7 +12,7 @@
 #include "PngWriter.h"
 #include "RefusedFiles.h"
 #include "SampleBitmaps.h"
-#include "vellomar/RasterImage.h"
+#include "vellomar/PictureLoading.h"
 
 namespace vellomar {
 namespace {
@@ -61,10 +61,7 @@ TEST(LoadCost, CostlyFilesAreRefusedOrLoadWithinTheBound) {
         const std::string name = dir.Write("costly", f.bytes);
         if (f.length > f.bytes.size())
             std::filesystem::resize_file(name, f.length);
-        const test::TChildLoad load = test::LoadInChild([&] {
-            TRasterImage image;
-            image.LoadFromFile(name);
-        });
+        const test::TChildLoad load = test::LoadInChild([&] { LoadPictureFile(name); });
         EXPECT_EQ(load.outcome, f.outcome);
 #if !defined(__SANITIZE_ADDRESS__)
         // The sanitizer keeps freed memory for a while, so its figure says nothing.

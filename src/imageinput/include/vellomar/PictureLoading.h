@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "vellomar/RasterImage.h"
+
+namespace vellomar {
+
+// The file's picture: a bitmap, or a PNG or JPEG file when built with them, told apart by the
+// first bytes, never by the name. A zero-byte file gives an Empty picture.
+// Throws the loader errors of LoadErrors.h, each with its reason, or std::bad_alloc when the
+// picture does not fit in memory:
+// EFOpenError, at once, also for names that are not regular files (folders, devices, pipes).
+// EReadError when the file ends inside a header, the colour table or the bit-field masks;
+// EInvalidGraphic for a width or height of 0 and for pixel data that ends early;
+// EImageTooLarge for a picture beyond kMaxPixels, a PNG row beyond kMaxPngRowBytes, or a JPEG
+// whose decoding would cost more than its budgets (SizeLimit.h);
+// EUnsupportedGraphic for a CMYK or YCCK JPEG.
+// The file is read in 1 MiB chunks: memory use is the picture plus at most 64 MiB (a JPEG is held
+// in memory up to its end-of-image marker, which its library decodes from).
+TRasterImage LoadPictureFile(const std::string& fileName);
+// The same from bytes in memory.
+TRasterImage LoadPictureMemory(std::span<const std::uint8_t> data);
+
+} // namespace vellomar

@@ -33,7 +33,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vellomar developers <vellomar@example.org>"
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # CPack indents every line after the first by one space itself.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "picture to VRML97 PixelTexture image field converter
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "bitmap, PNG and JPEG to VRML97 PixelTexture image field converter
 Vellomar turns a picture (a Windows bitmap, PNG or JPEG file) into the text
 of a VRML97 PixelTexture node's image field: a header line, then one
 hexadecimal number per pixel. An optional mask picture supplies alpha: its

@@ -19,6 +19,7 @@ enum TLoadFailure {
     lfTruncatedPixels,   // the pixel data ends before the last pixel
     lfBadPixelData,      // compressed pixel data that cannot be decoded (ends too early, ...)
     lfTooLarge,          // more pixels than the limit for pictures the file does not hold
+    lfFormatNotBuilt,    // a PNG or JPEG file, in a build that reads bitmaps only
 };
 
 // Every error the loader raises.

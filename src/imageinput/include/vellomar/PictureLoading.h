@@ -16,11 +16,17 @@ namespace vellomar {
 // EReadError when the file ends inside a header, the colour table or the bit-field masks;
 // EInvalidGraphic for a width or height of 0 and for pixel data that ends early;
 // EImageTooLarge for a run-length, PNG or JPEG picture beyond kMaxPixelsNotInFile (SizeLimit.h);
-// EUnsupportedGraphic for a CMYK or YCCK JPEG.
+// EUnsupportedGraphic for a CMYK or YCCK JPEG;
+// ELoadError with lfFormatNotBuilt for a PNG or JPEG file in a build without them, whose message
+// says so ("PNG images are not supported in this build").
 // The file is read in 1 MiB chunks: memory use is the picture plus that buffer, and for a JPEG
 // the whole file, which its library decodes from memory.
 TRasterImage LoadPictureFile(const std::string& fileName);
 // The same from bytes in memory.
 TRasterImage LoadPictureMemory(std::span<const std::uint8_t> data);
+
+// The formats this build reads, as the texts that tell the user name them: "bitmap, PNG or JPEG",
+// or "bitmap" in a build without PNG and JPEG.
+std::string ReadableFormats();
 
 } // namespace vellomar

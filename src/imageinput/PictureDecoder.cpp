@@ -69,8 +69,8 @@ namespace vellomar {
 
 std::string ReadableFormats() {
     std::string names = "bitmap";
-    std::size_t left = std::count_if(std::begin(detail::kFormats), std::end(detail::kFormats),
-                                     [](const detail::TFormat& format) { return format.readHeader != nullptr; });
+    auto left = std::count_if(std::begin(detail::kFormats), std::end(detail::kFormats),
+                              [](const detail::TFormat& format) { return format.readHeader != nullptr; });
     for (const detail::TFormat& format : detail::kFormats) {
         if (format.readHeader == nullptr)
             continue;

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <numbers>
 #include <string>
-#include <string_view>
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +12,7 @@
 #include <QPainter>
 
 #include "BoxPainter.h"
+#include "LineVector.h"
 #include "vellomar/ImageFieldReader.h"
 #include "vellomar/ImageFieldWriter.h"
 
@@ -60,15 +60,9 @@ std::string BoxStyleText() {
                 image->SetPixelColor(x, y, {static_cast<std::uint8_t>(seed >> 8), static_cast<std::uint8_t>(seed >> 16),
                                             static_cast<std::uint8_t>(seed >> 24)});
             }
-    struct TJoin : TOutputLines {
-        std::string text;
-        void Add(std::string_view line) override {
-            text.append(line);
-            text.push_back('\n');
-        }
-    } join;
+    test::TJoinedLines join;
     TImageFieldWriter::Write(picture, &mask, {cmRGB, osVRMLBox, 32, false}, join);
-    return std::move(join.text);
+    return std::move(join.Text);
 }
 
 void BM_TextToFrame(benchmark::State& state) {

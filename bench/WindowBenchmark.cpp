@@ -18,6 +18,7 @@
 #include "Application.h"
 #include "BitmapWriter.h"
 #include "FormMain.h"
+#include "LineVector.h"
 #include "OutputFile.h"
 #include "vellomar/ImageFieldWriter.h"
 
@@ -53,15 +54,9 @@ struct TFixture {
 
     // The conversion's text as one string, each line followed by a line feed.
     std::string Text() const {
-        struct TJoin : TOutputLines {
-            std::string text;
-            void Add(std::string_view line) override {
-                text.append(line);
-                text.push_back('\n');
-            }
-        } join;
+        test::TJoinedLines join;
         TImageFieldWriter::Write(picture, nullptr, kOptions, join);
-        return std::move(join.text);
+        return std::move(join.Text);
     }
 };
 

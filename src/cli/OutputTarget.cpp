@@ -15,15 +15,12 @@ bool SameFile(const std::string& a, const std::string& b) {
 }
 
 // Stops the encoder at the first failed write: nothing after it can reach the file.
-struct TWriteFailed {};
-
-class TCheckedSink : public TOutputLines {
+class TCheckedSink : public TTextBlocks {
 public:
     explicit TCheckedSink(TLineFileWriter& writer) : writer_(writer) {}
-    void Add(std::string_view line) override {
-        writer_.WriteBareLine(line);
-        if (writer_.Failed())
-            throw TWriteFailed{};
+    bool Put(std::string_view text) override {
+        writer_.WriteText(text);
+        return !writer_.Failed();
     }
 
 private:
@@ -58,10 +55,7 @@ bool TOutputTarget::Open(const std::string& name) {
 bool TOutputTarget::Write(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,
                           bool durable) {
     TCheckedSink sink(writer_);
-    try {
-        TImageFieldWriter::Write(image, mask, options, sink);
-    } catch (const TWriteFailed&) {
-    }
+    TImageFieldWriter::WriteText(image, mask, options, sink, TTextMaking{.LineEnd = "\r\n"});
     const bool written = writer_.Close();
     if (!toFile_)
         return written;

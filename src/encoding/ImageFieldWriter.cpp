@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 
-#include "LineBuffer.h"
+#include "BlockPipeline.h"
 #include "PixelTokens.h"
+#include "RowBlocks.h"
 #include "StyleFrames.h"
 #include "vellomar/PixelEncoding.h"
 
@@ -24,70 +27,139 @@ std::string HeaderLine(const TStyleFrame& frame, const TRasterImage& image, int 
     return line;
 }
 
-// A line holds at most max(1, PixelsPerLine) tokens, and never tokens of two rows.
-std::size_t MaxTokensPerLine(std::int32_t pixelsPerLine, std::int32_t width) {
-    return static_cast<std::size_t>(std::min(std::max(pixelsPerLine, 1), width));
+char* PutText(char* p, std::string_view text) noexcept {
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
 }
 
-// Mode and mask presence are template arguments so that the pixel value folds to the few
-// operations one case needs. tokens is taken by value: a local copy stays in registers while the
-// loop stores characters, which could otherwise alias it.
+// Everything one call needs to make any block of the pixel lines.
+struct TPixelLines {
+    const TRasterImage& image;
+    const TRasterImage* mask;
+    std::int64_t perLine; // >= 1
+    TTokenWriter tokens;
+    std::string_view opening;
+    std::string_view closing; // with the line end after it
+};
+
+// Tokens [first, end) of picture row y. A line starts at every multiple of perLine; a full line
+// ends without a separator after its last token, and the row's end ends the line it is in, which
+// holds the rest of the row (each token followed by a separator) or, when the row filled its last
+// line exactly, nothing. Mode and mask presence are template arguments so that the pixel value
+// folds to the few operations one case needs; tokens is copied so that it stays in registers while
+// the loop stores characters, which could otherwise alias it.
 template <TColorMode Mode, bool Masked>
-void WriteRows(const TRasterImage& image, const TRasterImage* mask, std::int32_t pixelsPerLine,
-               const TTokenWriter tokens, const TLineBuffer& line, TOutputLines& output) {
-    const std::int32_t width = image.Width();
-    const std::int32_t perLine = std::max(pixelsPerLine, 1);
-    for (std::int32_t y = image.Height() - 1; y >= 0; --y) { // bottom row first
-        const std::uint8_t* row = image.Row(y);
-        const std::uint8_t* maskRow = Masked ? mask->Row(y) : nullptr;
-        // Cut the row into full lines of perLine tokens, then one line with the rest. That last line
-        // ends the row: it is empty when the row fills its lines exactly (or has no pixels).
-        for (std::int32_t x = 0;;) {
-            const std::int32_t count = std::min(width - x, perLine);
-            char* p = line.Start();
-            for (const std::int32_t end = x + count; x < end; ++x) {
-                p = tokens.Put(p, RowPixelValue(row, maskRow, Mode, x));
-                *p++ = ' ';
-            }
-            if (count < perLine) {
-                output.Add(line.Finish(p)); // every token keeps its separator
-                break;
-            }
-            output.Add(line.Finish(p - 1)); // no separator after a full line's last token
+char* PutRowPiece(const TPixelLines& lines, std::int32_t y, std::int64_t first, std::int64_t end, char* p) noexcept {
+    const TTokenWriter tokens = lines.tokens;
+    const std::int64_t perLine = lines.perLine;
+    const std::uint8_t* row = lines.image.Row(y);
+    const std::uint8_t* maskRow = Masked ? lines.mask->Row(y) : nullptr;
+    std::int64_t filled = first % perLine; // tokens already in the line that x is in
+    for (std::int64_t x = first; x < end;) {
+        if (filled == 0)
+            p = PutText(p, lines.opening);
+        const std::int64_t stop = std::min(end, x + (perLine - filled));
+        filled += stop - x;
+        for (; x < stop; ++x) {
+            p = tokens.Put(p, RowPixelValue(row, maskRow, Mode, static_cast<std::int32_t>(x)));
+            *p++ = ' ';
+        }
+        if (filled == perLine) {
+            p = PutText(p - 1, lines.closing); // no separator after a full line's last token
+            filled = 0;
         }
     }
+    if (end == lines.image.Width()) {
+        if (filled == 0)
+            p = PutText(p, lines.opening); // the line without tokens
+        p = PutText(p, lines.closing);
+    }
+    return p;
 }
 
-template <TColorMode Mode>
-void WriteRows(const TRasterImage& image, const TRasterImage* mask, std::int32_t pixelsPerLine,
-               const TTokenWriter tokens, const TLineBuffer& line, TOutputLines& output) {
-    if (mask != nullptr)
-        WriteRows<Mode, true>(image, mask, pixelsPerLine, tokens, line, output);
-    else
-        WriteRows<Mode, false>(image, nullptr, pixelsPerLine, tokens, line, output);
+template <TColorMode Mode, bool Masked>
+std::size_t PutBlock(const TPixelLines& lines, const TRowBlocks::TBlock& block, char* start) noexcept {
+    char* p = start;
+    const std::int32_t height = lines.image.Height();
+    for (std::int64_t row = block.FirstRow; row < block.EndRow; ++row) // bottom row first
+        p = PutRowPiece<Mode, Masked>(lines, static_cast<std::int32_t>(height - 1 - row), block.First, block.End, p);
+    return static_cast<std::size_t>(p - start);
 }
+
+using TPutBlock = std::size_t (*)(const TPixelLines&, const TRowBlocks::TBlock&, char*) noexcept;
+
+TPutBlock BlockMaker(TColorMode mode, bool masked) noexcept {
+    if (mode == cmGrayscale)
+        return masked ? PutBlock<cmGrayscale, true> : PutBlock<cmGrayscale, false>;
+    return masked ? PutBlock<cmRGB, true> : PutBlock<cmRGB, false>;
+}
+
+// Hands the text over as lines, cut at the line feeds; a line that arrives in pieces is joined.
+class TLineSplitter : public TTextBlocks {
+public:
+    explicit TLineSplitter(TOutputLines& output) : output_(output) {}
+    bool Put(std::string_view text) override {
+        for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n')) {
+            if (pending_.empty()) {
+                output_.Add(text.substr(0, lf));
+            } else {
+                output_.Add(pending_.append(text.substr(0, lf)));
+                pending_.clear();
+            }
+            text.remove_prefix(lf + 1);
+        }
+        pending_.append(text);
+        return true;
+    }
+
+private:
+    TOutputLines& output_;
+    std::string pending_;
+};
 
 } // namespace
 
+bool TImageFieldWriter::WriteText(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,
+                                  TTextBlocks& output, const TTextMaking& making) {
+    const TStyleFrame& frame = StyleFrame(options.OutputStyle);
+    const std::string_view lineEnd = making.LineEnd;
+    const int components = ComponentCount(options.ColorMode, mask != nullptr);
+
+    std::string head;
+    for (std::string_view text : frame.Head)
+        head.append(text).append(lineEnd);
+    head.append(HeaderLine(frame, image, components)).append(lineEnd);
+    if (!output.Put(head))
+        return false;
+
+    const std::string closing = std::string(frame.LineClosing).append(lineEnd);
+    const TPixelLines lines{image,
+                            mask,
+                            std::max(options.PixelsPerLine, 1),
+                            TTokenWriter(options.Uppercase, options.PadTokens ? 2 * components : 0),
+                            frame.LineOpening,
+                            closing};
+    const TRowBlocks blocks(image.Width(), image.Height(), static_cast<std::int32_t>(lines.perLine),
+                            frame.LineOpening.size() + closing.size(), making.BlockBytes);
+    const TPutBlock putBlock = BlockMaker(options.ColorMode, mask != nullptr);
+    const unsigned workers = making.Workers != 0 ? making.Workers : std::max(1u, std::thread::hardware_concurrency());
+    const bool complete = MakeInOrder(
+        blocks.Count(), blocks.MaxBytes(), workers,
+        [&](std::uint64_t b, char* buffer) { return putBlock(lines, blocks.Block(b), buffer); },
+        [&](std::string_view text) { return output.Put(text); });
+    if (!complete)
+        return false;
+
+    std::string tail;
+    for (std::string_view text : frame.Trailer)
+        tail.append(text).append(lineEnd);
+    return tail.empty() || output.Put(tail);
+}
+
 void TImageFieldWriter::Write(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,
                               TOutputLines& output) {
-    const TStyleFrame& frame = StyleFrame(options.OutputStyle);
-    for (std::string_view text : frame.Head)
-        output.Add(text);
-
-    const int components = ComponentCount(options.ColorMode, mask != nullptr);
-    output.Add(HeaderLine(frame, image, components));
-
-    const TLineBuffer line(MaxTokensPerLine(options.PixelsPerLine, image.Width()), frame.LineOpening,
-                           frame.LineClosing);
-    const TTokenWriter tokens(options.Uppercase, options.PadTokens ? 2 * components : 0);
-    if (options.ColorMode == cmGrayscale)
-        WriteRows<cmGrayscale>(image, mask, options.PixelsPerLine, tokens, line, output);
-    else
-        WriteRows<cmRGB>(image, mask, options.PixelsPerLine, tokens, line, output);
-
-    for (std::string_view text : frame.Trailer)
-        output.Add(text);
+    TLineSplitter lines(output);
+    WriteText(image, mask, options, lines, TTextMaking{});
 }
 
 } // namespace vellomar

@@ -117,6 +117,20 @@ void TLineFileWriter::WriteBareLine(std::string_view line) {
     Put(kCrLf, sizeof kCrLf);
 }
 
+void TLineFileWriter::WriteText(std::string_view text) {
+    if (text.size() < kBufferSize / 2) {
+        Put(text.data(), text.size());
+        return;
+    }
+    Drain();
+    if (failed_)
+        return;
+    touched_ = true;
+    const std::size_t n = std::fwrite(text.data(), 1, text.size(), file_);
+    written_ += n;
+    failed_ = n != text.size();
+}
+
 void TLineFileWriter::Drain() {
     if (used_ > 0 && !failed_) {
         touched_ = true;

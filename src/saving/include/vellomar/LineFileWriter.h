@@ -40,6 +40,8 @@ public:
     // The same for a line known to hold no line feed, such as every line of the encoder: it is
     // copied as it is, without looking for one.
     void WriteBareLine(std::string_view line);
+    // Appends text as it is, line ends included; a large block goes to the file without a copy.
+    void WriteText(std::string_view text);
     // Writes what is buffered, cuts a file opened by Open to the bytes written, flushes it to the
     // disk when durable, and closes it. True when every step succeeded; otherwise a file that Open
     // created is removed.

@@ -22,7 +22,9 @@ struct TTextMaking {
     unsigned Workers = 0;
     // The most text one block's buffer holds, whatever the picture and the settings (but at least
     // room for one pixel token and its line's framing): long lines are handed over in pieces.
-    std::size_t BlockBytes = std::size_t{1} << 20;
+    // Small enough that a block is still in the cache when it is written, and that the few
+    // buffers cost few page faults; large enough that writing takes few system calls.
+    std::size_t BlockBytes = std::size_t{1} << 18;
 };
 
 } // namespace vellomar

@@ -4,9 +4,37 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vellomar {
+
+namespace detail {
+// Zeroed memory for pixels, from the system when large, huge pages asked for where they exist.
+void* AllocateZeroedPixels(std::size_t bytes);
+void FreePixels(void* p) noexcept;
+
+// Gives memory already zero and leaves it so: fresh pages are zeroed by the system as they are
+// first touched, so a decoder writing a new picture touches each page once, not twice.
+template <typename T>
+struct TZeroedAllocator {
+    using value_type = T;
+    TZeroedAllocator() = default;
+    template <typename U>
+    TZeroedAllocator(const TZeroedAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateZeroedPixels(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t) noexcept { FreePixels(p); }
+    // Value-initialising an element is a no-op: it is zero already.
+    template <typename U>
+    void construct(U*) noexcept {}
+    template <typename U, typename... A>
+    void construct(U* p, A&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+    friend bool operator==(const TZeroedAllocator&, const TZeroedAllocator&) noexcept { return true; }
+};
+} // namespace detail
 
 struct TRGB {
     std::uint8_t Red = 0;
@@ -71,7 +99,7 @@ private:
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     bool empty_ = true;
-    std::vector<std::uint8_t> pixels_;
+    std::vector<std::uint8_t, detail::TZeroedAllocator<std::uint8_t>> pixels_;
 };
 
 } // namespace vellomar

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -27,9 +26,11 @@ std::string HeaderLine(const TStyleFrame& frame, const TRasterImage& image, int 
     return line;
 }
 
+// A line's opening or closing: a few bytes, copied inline rather than by a call to memcpy.
 char* PutText(char* p, std::string_view text) noexcept {
-    std::memcpy(p, text.data(), text.size());
-    return p + text.size();
+    for (const char c : text)
+        *p++ = c;
+    return p;
 }
 
 // Everything one call needs to make any block of the pixel lines.

@@ -118,7 +118,7 @@ void TLineFileWriter::WriteBareLine(std::string_view line) {
 }
 
 void TLineFileWriter::WriteText(std::string_view text) {
-    if (text.size() < kBufferSize / 2) {
+    if (text.size() < kBufferSize / 16) { // a block of the encoder goes straight to the file
         Put(text.data(), text.size());
         return;
     }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -19,23 +20,34 @@ namespace vellomar {
 
 namespace detail {
 
-void* AllocateZeroedPixels(std::size_t bytes) {
-    void* p = std::calloc(bytes, 1); // a large block is fresh pages, which calloc does not write
-    if (p == nullptr && bytes != 0)
+TPixelBytes::TPixelBytes(std::size_t size) {
+    // A large block is fresh pages, which calloc does not write.
+    data_.reset(static_cast<std::uint8_t*>(std::calloc(size == 0 ? 1 : size, 1)));
+    if (!data_)
         throw std::bad_alloc();
+    size_ = size;
 #ifdef __linux__
-    // Fewer, larger pages: a 12 MiB picture costs a few page faults instead of thousands. Only
-    // whole huge pages inside the block can be huge, so a small block is left alone.
+    // Only whole huge pages inside the block can be huge; this is advice, and may be ignored.
     constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-    const auto begin = (reinterpret_cast<std::uintptr_t>(p) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHugePage - 1);
+    const auto at = reinterpret_cast<std::uintptr_t>(data_.get());
+    const std::uintptr_t begin = (at + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t end = (at + size) & ~(kHugePage - 1);
     if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE); // only advice
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
 #endif
-    return p;
 }
 
-void FreePixels(void* p) noexcept { std::free(p); }
+TPixelBytes::TPixelBytes(const TPixelBytes& other) : TPixelBytes(other.size_) {
+    std::memcpy(data(), other.data(), size_);
+}
+
+TPixelBytes& TPixelBytes::operator=(const TPixelBytes& other) {
+    if (this != &other)
+        *this = TPixelBytes(other);
+    return *this;
+}
+
+void TPixelBytes::TFree::operator()(std::uint8_t* p) const noexcept { std::free(p); }
 
 } // namespace detail
 
@@ -46,7 +58,7 @@ TRasterImage::TRasterImage(std::int32_t width, std::int32_t height) {
     const TCheckedSize bytes = TCheckedSize(3) * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     if (!bytes.AtMost(static_cast<std::uint64_t>(std::numeric_limits<std::ptrdiff_t>::max())))
         throw std::bad_alloc();
-    pixels_.resize(static_cast<std::size_t>(bytes.Value())); // black: the memory comes zeroed
+    pixels_ = detail::TPixelBytes(static_cast<std::size_t>(bytes.Value())); // black
     width_ = width;
     height_ = height;
     empty_ = false;

@@ -2,37 +2,36 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace vellomar {
 
 namespace detail {
-// Zeroed memory for pixels, from the system when large, huge pages asked for where they exist.
-void* AllocateZeroedPixels(std::size_t bytes);
-void FreePixels(void* p) noexcept;
+// The bytes of a picture's pixels, zero when made. They come from the system already zero, and
+// fresh pages are zeroed only as they are first touched, so a decoder that writes a new picture
+// touches each page once, not twice; on Linux huge pages are asked for, so that a large picture
+// costs a few page faults instead of thousands.
+class TPixelBytes {
+public:
+    TPixelBytes() = default;
+    explicit TPixelBytes(std::size_t size); // throws std::bad_alloc
+    TPixelBytes(const TPixelBytes& other);
+    TPixelBytes& operator=(const TPixelBytes& other);
+    TPixelBytes(TPixelBytes&&) noexcept = default;
+    TPixelBytes& operator=(TPixelBytes&&) noexcept = default;
 
-// Gives memory already zero and leaves it so: fresh pages are zeroed by the system as they are
-// first touched, so a decoder writing a new picture touches each page once, not twice.
-template <typename T>
-struct TZeroedAllocator {
-    using value_type = T;
-    TZeroedAllocator() = default;
-    template <typename U>
-    TZeroedAllocator(const TZeroedAllocator<U>&) noexcept {}
+    std::uint8_t* data() noexcept { return data_.get(); }
+    const std::uint8_t* data() const noexcept { return data_.get(); }
+    std::size_t size() const noexcept { return size_; }
 
-    T* allocate(std::size_t n) { return static_cast<T*>(AllocateZeroedPixels(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t) noexcept { FreePixels(p); }
-    // Value-initialising an element is a no-op: it is zero already.
-    template <typename U>
-    void construct(U*) noexcept {}
-    template <typename U, typename... A>
-    void construct(U* p, A&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
-    }
-    friend bool operator==(const TZeroedAllocator&, const TZeroedAllocator&) noexcept { return true; }
+private:
+    struct TFree {
+        void operator()(std::uint8_t* p) const noexcept;
+    };
+    std::unique_ptr<std::uint8_t[], TFree> data_;
+    std::size_t size_ = 0;
 };
 } // namespace detail
 
@@ -99,7 +98,7 @@ private:
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     bool empty_ = true;
-    std::vector<std::uint8_t, detail::TZeroedAllocator<std::uint8_t>> pixels_;
+    detail::TPixelBytes pixels_;
 };
 
 } // namespace vellomar

@@ -54,7 +54,8 @@ for side in "${sides[@]}"; do
     8192) rounds=5 pillow_runs=1 ;;
     *) rounds=15 pillow_runs=3 ;;
   esac
-  echo "$side x $side: $bytes bytes of text; medians of $rounds interleaved rounds"
+  echo "$side x $side: a picture of $(awk -v s="$side" 'BEGIN { printf "%.1f", s * s * 3 / 1048576 }') MiB, $bytes bytes of text;" \
+    "medians of $rounds interleaved rounds"
   /usr/bin/python3 "$runs_py" "$rounds" \
     "converter=$convert -o $work/out.txt $work/in.bmp" \
     "floor=$floor $bytes $work/floor.txt" \

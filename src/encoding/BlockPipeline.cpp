@@ -40,7 +40,7 @@ public:
             TSlot& slot = SlotOf(b);
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return slot.made; });
+                made_.wait(lock, [&] { return slot.made; });
             }
             const bool more = put({slot.data.get(), slot.size});
             {
@@ -49,7 +49,7 @@ public:
                 ++handedOver_;
                 stopping_ = stopping_ || !more;
             }
-            changed_.notify_all();
+            freed_.notify_all(); // each worker waits for a buffer of its own
             if (!more)
                 return false;
         }
@@ -61,7 +61,7 @@ public:
             std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        changed_.notify_all();
+        freed_.notify_all();
         for (std::thread& t : threads_)
             t.join();
         threads_.clear();
@@ -80,7 +80,7 @@ private:
         std::unique_lock lock(mutex_);
         while (!stopping_ && claimed_ < count_) {
             const std::uint64_t b = claimed_++;
-            changed_.wait(lock, [&] { return stopping_ || b < handedOver_ + slots_.size(); });
+            freed_.wait(lock, [&] { return stopping_ || b < handedOver_ + slots_.size(); });
             if (stopping_)
                 return;
             TSlot& slot = SlotOf(b);
@@ -89,7 +89,7 @@ private:
             lock.lock();
             slot.size = size;
             slot.made = true;
-            changed_.notify_all();
+            made_.notify_one(); // the caller, the only one who waits for a block
         }
     }
 
@@ -98,7 +98,8 @@ private:
     std::vector<TSlot> slots_;
     std::vector<std::thread> threads_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable made_;  // a block was made
+    std::condition_variable freed_; // a buffer was freed, or the run stops
     std::uint64_t claimed_ = 0;    // blocks given to a worker
     std::uint64_t handedOver_ = 0; // blocks put, whose buffers are free again
     bool stopping_ = false;

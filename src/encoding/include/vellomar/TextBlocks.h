@@ -22,9 +22,9 @@ struct TTextMaking {
     unsigned Workers = 0;
     // The most text one block's buffer holds, whatever the picture and the settings (but at least
     // room for one pixel token and its line's framing): long lines are handed over in pieces.
-    // Small enough that a block is still in the cache when it is written, and that the few
-    // buffers cost few page faults; large enough that writing takes few system calls.
-    std::size_t BlockBytes = std::size_t{1} << 18;
+    // Large enough that handing a block over (a wake-up on each side) is rare; smaller blocks
+    // cost more CPU time than their fewer page faults save.
+    std::size_t BlockBytes = std::size_t{1} << 20;
 };
 
 } // namespace vellomar

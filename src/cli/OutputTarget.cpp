@@ -14,17 +14,18 @@ bool SameFile(const std::string& a, const std::string& b) {
     return identity && identity == platform::IdentityOf(b);
 }
 
-// Stops the encoder at the first failed write: nothing after it can reach the file.
-class TCheckedSink : public TTextBlocks {
+// The encoder's blocks straight into the file, without a copy; stops the encoder at the first
+// failed write, since nothing after it can reach the file.
+class TFileBlocks : public TTextBlocks {
 public:
-    explicit TCheckedSink(TLineFileWriter& writer) : writer_(writer) {}
+    explicit TFileBlocks(TTextFile& file) : file_(file) {}
     bool Put(std::string_view text) override {
-        writer_.WriteText(text);
-        return !writer_.Failed();
+        file_.Write(text.data(), text.size());
+        return !file_.Failed();
     }
 
 private:
-    TLineFileWriter& writer_;
+    TTextFile& file_;
 };
 
 } // namespace
@@ -43,20 +44,20 @@ std::optional<std::string> OutputOverwritesInput(const std::string& output, cons
 bool TOutputTarget::Open(const std::string& name) {
     toFile_ = name != kStandardOutputName;
     if (!toFile_) {
-        writer_.Attach(stdout);
+        text_.Attach(stdout);
         return true;
     }
     if (!file_.Open(name))
         return false;
-    writer_.Attach(file_.Stream());
+    text_.Attach(file_.Stream());
     return true;
 }
 
 bool TOutputTarget::Write(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,
                           bool durable) {
-    TCheckedSink sink(writer_);
-    TImageFieldWriter::WriteText(image, mask, options, sink, TTextMaking{.LineEnd = "\r\n"});
-    const bool written = writer_.Close();
+    TFileBlocks blocks(text_);
+    TImageFieldWriter::WriteText(image, mask, options, blocks, TTextMaking{.LineEnd = "\r\n"});
+    const bool written = text_.Close();
     if (!toFile_)
         return written;
     return written && file_.Commit(durable); // an uncommitted file is removed with file_

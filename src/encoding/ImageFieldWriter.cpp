@@ -96,9 +96,17 @@ TPutBlock BlockMaker(TColorMode mode, bool masked) noexcept {
 }
 
 // Hands the text over as lines, cut at the line feeds; a line that arrives in pieces is joined.
+// Asks the output whether it Failed at the end of every row (and, for a picture without rows,
+// after the header line), and stops there when it did.
 class TLineSplitter : public TTextBlocks {
 public:
-    explicit TLineSplitter(TOutputLines& output) : output_(output) {}
+    // linesBeforeRows: the frame's head and the header line.
+    TLineSplitter(TOutputLines& output, std::uint64_t linesBeforeRows, std::uint64_t linesPerRow, std::uint64_t rows)
+        : output_(output),
+          linesPerRow_(linesPerRow),
+          nextCheck_(linesBeforeRows + (rows > 0 ? linesPerRow : 0)),
+          lastCheck_(linesBeforeRows + rows * linesPerRow) {}
+
     bool Put(std::string_view text) override {
         for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n')) {
             if (pending_.empty()) {
@@ -108,6 +116,11 @@ public:
                 pending_.clear();
             }
             text.remove_prefix(lf + 1);
+            if (++added_ == nextCheck_) {
+                if (output_.Failed())
+                    return false;
+                nextCheck_ = nextCheck_ < lastCheck_ ? nextCheck_ + linesPerRow_ : 0;
+            }
         }
         pending_.append(text);
         return true;
@@ -116,6 +129,10 @@ public:
 private:
     TOutputLines& output_;
     std::string pending_;
+    std::uint64_t added_ = 0;
+    const std::uint64_t linesPerRow_;
+    std::uint64_t nextCheck_; // 0 once the rows are over
+    const std::uint64_t lastCheck_;
 };
 
 } // namespace
@@ -159,7 +176,10 @@ bool TImageFieldWriter::WriteText(const TRasterImage& image, const TRasterImage*
 
 void TImageFieldWriter::Write(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,
                               TOutputLines& output) {
-    TLineSplitter lines(output);
+    // A row is its full lines and the line that ends it.
+    const auto linesPerRow = static_cast<std::uint64_t>(image.Width() / std::max(options.PixelsPerLine, 1)) + 1;
+    TLineSplitter lines(output, StyleFrame(options.OutputStyle).Head.size() + 1, linesPerRow,
+                        static_cast<std::uint64_t>(image.Height()));
     WriteText(image, mask, options, lines, TTextMaking{});
 }
 

@@ -7,11 +7,12 @@
 
 namespace vellomar {
 
-// Writes a picture as the lines of an SFImage field, in one of the output styles' framings.
+// Writes a picture as the lines of an SFImage field, framed as one of the output styles.
 // Keeps no state between calls. mask is null or of the image's size.
 class TImageFieldWriter {
 public:
     // Appends every line, frame lines included, to output, one at a time on the calling thread.
+    // Stops at the end of a block of text once output reports Failed.
     static void Write(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,
                       TOutputLines& output);
     // The same text as bytes, every line followed by making.LineEnd, in blocks made on worker

@@ -4,7 +4,7 @@
 # the straightforward Python + Pillow script a user would write, in interleaved rounds, and prints
 # medians of wall time, CPU time and peak memory with the ratios converter / floor. Needs
 # python3-pil (a Debian package); with valgrind installed it also counts the instructions per pixel
-# of the encoder and of the whole run on the 2048 x 2048 picture.
+# of the encoding and of the whole run on the 2048 x 2048 picture.
 # Usage: bench/cli_benchmark.sh [BUILD_DIR [SIDE...]]   (sides default to 512 2048 8192)
 set -euo pipefail
 build=${1:-build/default}
@@ -65,7 +65,8 @@ for side in "${sides[@]}"; do
     valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$convert" -o "$work/out.txt" "$work/in.bmp" 2>/dev/null
     callgrind_annotate "$work/callgrind.out" | awk -v pixels=$((side * side)) '
       /PROGRAM TOTALS/ { gsub(",", "", $1); printf "  whole run: %.1f instructions per pixel\n", $1 / pixels }
-      /TImageFieldWriter::Write/ { gsub(",", "", $1); printf "  TImageFieldWriter::Write: %.1f instructions per pixel\n", $1 / pixels }'
+      /PutBlock</ { gsub(",", "", $1); encoding += $1 }
+      END { printf "  encoding (PutBlock): %.1f instructions per pixel\n", encoding / pixels }'
   fi
   rm -f "$work/out.txt" "$work/floor.txt" "$work/pillow.txt"
 done

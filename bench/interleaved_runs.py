@@ -15,6 +15,9 @@ import time
 
 
 def run_once(argv):
+    # Each run starts with no dirty pages of an earlier one still to be written back: a run that
+    # writes hundreds of MB would otherwise pass the cost of flushing them to the next.
+    os.sync()
     start = time.perf_counter()
     pid = os.posix_spawn(argv[0], argv, os.environ)
     _, status, usage = os.wait4(pid, 0)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -24,6 +25,14 @@ std::string HeaderLine(const TStyleFrame& frame, const TRasterImage& image, int 
     line.append(std::to_string(image.Height())).append(" ");
     line.append(std::to_string(components)).append(frame.LineClosing);
     return line;
+}
+
+// Whole lines of the frame, each followed by the line end.
+std::string FrameText(std::span<const std::string_view> frameLines, std::string_view lineEnd) {
+    std::string text;
+    for (std::string_view line : frameLines)
+        text.append(line).append(lineEnd);
+    return text;
 }
 
 // A line's opening or closing: a few bytes, copied inline rather than by a call to memcpy.
@@ -143,9 +152,7 @@ bool TImageFieldWriter::WriteText(const TRasterImage& image, const TRasterImage*
     const std::string_view lineEnd = making.LineEnd;
     const int components = ComponentCount(options.ColorMode, mask != nullptr);
 
-    std::string head;
-    for (std::string_view text : frame.Head)
-        head.append(text).append(lineEnd);
+    std::string head = FrameText(frame.Head, lineEnd);
     head.append(HeaderLine(frame, image, components)).append(lineEnd);
     if (!output.Put(head))
         return false;
@@ -168,9 +175,7 @@ bool TImageFieldWriter::WriteText(const TRasterImage& image, const TRasterImage*
     if (!complete)
         return false;
 
-    std::string tail;
-    for (std::string_view text : frame.Trailer)
-        tail.append(text).append(lineEnd);
+    const std::string tail = FrameText(frame.Trailer, lineEnd);
     return tail.empty() || output.Put(tail);
 }
 

@@ -7,7 +7,8 @@
 #                   checked against a reference encoder;
 #   reading_fuzzer  text into the SFImage reader, whole and in small chunks, which must agree.
 # Any finding (crash, sanitizer report, leak, unexpected exception, timeout, memory beyond
-# 2048 MB) fails the script; the input that caused it is kept in build/fuzz/findings.
+# 1024 MB: the largest picture twice, as the targets hold it, and the loader's 64 MiB beside it)
+# fails the script; the input that caused it is kept in build/fuzz/findings.
 # Usage: scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,7 +34,7 @@ for target in bmp_fuzzer convert_fuzzer reading_fuzzer; do
   echo "== fuzzing $target for ${seconds}s"
   # New inputs go into the first folder, which persists between runs; the seeds are read only.
   "$build/fuzz/$target" "$corpus" "$build/seeds/$target" \
-    -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+    -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=1024 \
     -artifact_prefix="$findings/$target-" -print_final_stats=1 2>"$build/$target.log" || {
     tail -n 60 "$build/$target.log" >&2
     echo "fuzz: $target finding kept in $findings" >&2

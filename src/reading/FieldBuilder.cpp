@@ -58,9 +58,9 @@ void TFieldBuilder::TakeHeader(std::int64_t value, std::string_view shown, TText
         // Sides are bounded one by one too: a side of 0 makes any other side 0 pixels.
         const std::uint64_t width = width_;
         const auto height = static_cast<std::uint64_t>(value);
-        if (width > kMaxPixelsNotInFile || height > kMaxPixelsNotInFile || width * height > kMaxPixelsNotInFile)
+        if (width > kMaxPixels || height > kMaxPixels || width * height > kMaxPixels)
             throw TFieldError{"a " + std::to_string(width) + " x " + std::to_string(height) +
-                                  " image has more than the " + std::to_string(kMaxPixelsNotInFile) +
+                                  " image has more than the " + std::to_string(kMaxPixels) +
                                   " pixels a texture may have",
                               at};
         image_.Width = static_cast<std::int32_t>(width);

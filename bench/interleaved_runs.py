@@ -39,8 +39,8 @@ def peak_mib(argv):
 def main():
     rounds = int(sys.argv[1])
     commands = []
-    for spec in sys.argv[2:]:
-        name, _, command = spec.partition("=")
+    for argument in sys.argv[2:]:
+        name, _, command = argument.partition("=")
         command, _, runs = command.rpartition("@") if "@" in command else (command, "", "")
         commands.append((name, shlex.split(command), int(runs) if runs else rounds))
 

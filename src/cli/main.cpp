@@ -15,6 +15,7 @@
 #include "vellomar/InputPictures.h"
 #include "vellomar/MessageBox.h"
 #include "vellomar/OutputStyles.h"
+#include "vellomar/PictureLoading.h"
 
 #include "StandardStreams.h"
 
@@ -76,14 +77,21 @@ int Convert(const TArguments& args) {
 
 void AddOptions(CLI::App& app, TArguments& args) {
     app.set_version_flag("-V,--version", "vellomar-convert " VELLOMAR_VERSION);
-    app.add_option("IMAGE", args.image, "picture file to convert: bitmap, PNG or JPEG")->required();
-    app.add_option("-m,--mask", args.mask, "mask picture; its own alpha, or else its brightness, becomes alpha");
+    app.add_option("IMAGE", args.image, "picture file to convert: " + ReadableFormats())->type_name("FILE")->required();
+#if VELLOMAR_WITH_PNG_JPEG
+    app.add_option("-m,--mask", args.mask, "mask picture; its own alpha, or else its brightness, becomes alpha")
+#else
+    // No bitmap brings an alpha of its own.
+    app.add_option("-m,--mask", args.mask, "mask picture; its brightness becomes alpha")
+#endif
+        ->type_name("FILE");
     app.add_flag("-g,--grayscale", args.grayscale, "grey levels instead of colour");
     std::vector<std::string> styles;
     for (const TStyleRow& row : kOutputStyles)
         styles.emplace_back(row.Name);
     app.add_option("-s,--style", args.style,
                    "output style (default plain); x3dv and x3d are X3D scenes in the classic and XML encodings")
+        ->type_name("STYLE")
         ->check(CLI::IsMember(styles));
     app.add_option("-p,--pixels-per-line", args.pixelsPerLine,
                    "maximum values per line, read as the window reads its field (default 32)");
@@ -126,7 +134,7 @@ int ReportUsageError(const CLI::ParseError& error) {
 int main(int argc, char** argv) {
     UseBinaryStandardStreams();
     TArguments args;
-    CLI::App app{"Converts a picture (bitmap, PNG or JPEG) into the text of a VRML97 PixelTexture image field.",
+    CLI::App app{"Converts a picture (" + ReadableFormats() + ") into the text of a VRML97 PixelTexture image field.",
                  "vellomar-convert"};
     AddOptions(app, args);
     std::vector<std::string> words = ParserWords(argc, argv);

@@ -10,6 +10,7 @@ if(NOT EXISTS "${_vellomar_deps}/prefixes.txt")
   message(FATAL_ERROR "No Windows libraries in ${_vellomar_deps}: run scripts/windows-deps.sh first")
 endif()
 file(STRINGS "${_vellomar_deps}/prefixes.txt" _vellomar_prefixes)
+set(VELLOMAR_WINDOWS_DEPS "${_vellomar_deps}")
 
 set(_vellomar_qt_toolchain "")
 set(_vellomar_pkgconfig /usr/x86_64-w64-mingw32/lib/pkgconfig)
@@ -25,9 +26,13 @@ if(_vellomar_qt_toolchain)
   set(QT_HOST_PATH /usr)
   set(Qt6HostInfo_DIR /usr/lib/x86_64-linux-gnu/cmake/Qt6HostInfo)
   include("${_vellomar_qt_toolchain}")
+  # Where the Qt DLLs are, for the tests under Wine and the setup program.
+  get_filename_component(VELLOMAR_WINDOWS_QT_PREFIX "${_vellomar_qt_toolchain}/../../../.." ABSOLUTE)
 else()
   include("${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake")
 endif()
+# Whether a program carries the C++ runtime inside (-static) is decided per program (CMakeLists.txt).
+set(CMAKE_EXE_LINKER_FLAGS_INIT "")
 list(APPEND CMAKE_FIND_ROOT_PATH ${_vellomar_prefixes})
 
 # pkg-config reads the target's modules only, never the host's.

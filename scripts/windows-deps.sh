@@ -83,6 +83,18 @@ prefix_for() {
   echo "$cache/$1-${2//:/_}-$hash"
 }
 
+# What the setup program ships of a library's terms: Debian's record of its copyright and
+# licences, and the full texts of Qt's LGPL and of the GPL it builds on.
+keep_licences() { # source-folder prefix
+  local dir=$2/share/licenses
+  mkdir -p "$dir"
+  cp "$1/debian/copyright" "$dir/copyright"
+  local text
+  for text in LGPL-3.0-only.txt GPL-3.0-only.txt; do
+    [ ! -f "$1/LICENSES/$text" ] || cp "$1/LICENSES/$text" "$dir/"
+  done
+}
+
 cmake_package() { # name version options... ; builds and installs when its prefix is missing
   local name=$1 version=$2
   shift 2
@@ -90,6 +102,7 @@ cmake_package() { # name version options... ; builds and installs when its prefi
   prefix=$(prefix_for "$name" "$version" "$*")
   if [ -f "$prefix/.complete" ]; then
     log "$name $version: cached in $prefix"
+    [ -d "$prefix/share/licenses" ] || keep_licences "$(fetch_source "$name" "$version")" "$prefix"
     echo "$prefix" >>"$cache/prefixes.new"
     return
   fi
@@ -104,6 +117,7 @@ cmake_package() { # name version options... ; builds and installs when its prefi
     -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$build.log" 2>&1 || { tail -40 "$build.log"; exit 1; }
   cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1 || { tail -40 "$build.log"; exit 1; }
   cmake --install "$build" >>"$build.log" 2>&1 || { tail -40 "$build.log"; exit 1; }
+  keep_licences "$src" "$prefix"
   touch "$prefix/.complete"
   rm -rf "$build"
   log "$name $version: built in $((SECONDS - start)) s"
@@ -114,8 +128,10 @@ rm -f "$cache/prefixes.new"
 
 # Only what the window and its tests use: Core, Gui, Widgets, Test; the windows and offscreen
 # platform plugins and the Windows style. OpenGL stays on (dynamic), as the windows platform
-# plugin of this version does not build without it. Debian's own Qt gives the host tools.
+# plugin of this version does not build without it. Debian's own Qt gives the host tools. The
+# toolchain's 64-bit file offsets stay out: Qt has its own, and the macro breaks its sources.
 cmake_package qt6-base "$(installed_source_version qt6-base-dev)" \
+  -DCMAKE_C_FLAGS= -DCMAKE_CXX_FLAGS= \
   -DQT_HOST_PATH=/usr -DQt6HostInfo_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt6HostInfo \
   -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
   -DINPUT_opengl=dynamic \

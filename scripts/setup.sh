@@ -18,6 +18,7 @@ packages=(
   openbox # scripts/screenshot.sh: a real window manager draws the frame, title bar and icon
   g++-mingw-w64-x86-64-posix googletest wine wine64 # the windows preset, its tests under Wine
   libz-mingw-w64-dev nasm # zlib for the Windows build; nasm for libjpeg-turbo's SIMD code
+  nsis # the Windows setup program (CPack NSIS)
   ccache # scripts/test.sh compiles through it when present
   dpkg-dev file lintian # the Debian package: dpkg-shlibdeps and file find its dependencies
 )

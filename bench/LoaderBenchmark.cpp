@@ -1,4 +1,4 @@
-// LoadFromFile of a 4096 x 4096 24-bit file (48 MiB of pixels) against reading the same file
+// LoadPictureFile of a 4096 x 4096 24-bit file (48 MiB of pixels) against reading the same file
 // with plain fread, so the loader's own cost shows as the difference. The parts are timed too:
 // reading through a buffer that stays in memory, making a fresh picture, decoding from memory.
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BitmapWriter.h"
+#include "vellomar/PictureLoading.h"
 #include "vellomar/RasterImage.h"
 
 namespace {
@@ -42,11 +43,10 @@ const TFixtureFile& File() {
     return file;
 }
 
-void BM_LoadFromFile(benchmark::State& state) {
+void BM_LoadPictureFile(benchmark::State& state) {
     const TFixtureFile& file = File();
     for (auto _ : state) {
-        TRasterImage image;
-        image.LoadFromFile(file.name);
+        const TRasterImage image = LoadPictureFile(file.name);
         benchmark::DoNotOptimize(image.Row(0));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
@@ -97,7 +97,7 @@ void BM_NewPicture(benchmark::State& state) {
 }
 
 // The decoding alone, from bytes already in memory.
-void BM_LoadFromMemory(benchmark::State& state) {
+void BM_LoadPictureMemory(benchmark::State& state) {
     const TFixtureFile& file = File();
     std::vector<std::uint8_t> bytes(file.size);
     std::FILE* f = std::fopen(file.name.c_str(), "rb");
@@ -107,8 +107,7 @@ void BM_LoadFromMemory(benchmark::State& state) {
     if (!read)
         state.SkipWithError("cannot read the fixture file");
     for (auto _ : state) {
-        TRasterImage image;
-        image.LoadFromMemory(bytes);
+        const TRasterImage image = LoadPictureMemory(bytes);
         benchmark::DoNotOptimize(image.Row(0));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size));
@@ -117,7 +116,7 @@ void BM_LoadFromMemory(benchmark::State& state) {
 BENCHMARK(BM_Fread)->Name("Load24/fread")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FreadChunks)->Name("Load24/fread-1MiB-chunks")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewPicture)->Name("Load24/new-picture")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFromFile)->Name("Load24/LoadFromFile")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadFromMemory)->Name("Load24/LoadFromMemory")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPictureFile)->Name("Load24/LoadPictureFile")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadPictureMemory)->Name("Load24/LoadPictureMemory")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,4 +1,4 @@
-// LoadFromFile of a 4096 x 4096 PNG and JPEG against the library's own decoding of the same file
+// LoadPictureFile of a 4096 x 4096 PNG and JPEG against the library's own decoding of the same file
 // into a bare buffer, so what the loader adds shows as the difference. Each case also reports the
 // memory it took at its peak (peak_MiB), measured from the process's high-water mark, which is
 // reset before each run.
@@ -21,6 +21,7 @@
 
 #include "BitmapWriter.h"
 #include "JpegWriter.h"
+#include "vellomar/PictureLoading.h"
 #include "vellomar/RasterImage.h"
 
 namespace {
@@ -119,11 +120,10 @@ void Measure(benchmark::State& state, TRun run) {
     state.counters["peak_MiB"] = peak;
 }
 
-void BM_LoadFromFile(benchmark::State& state, const std::string TFixtureFiles::*file) {
+void BM_LoadPictureFile(benchmark::State& state, const std::string TFixtureFiles::*file) {
     const std::string& name = Files().*file;
     Measure(state, [&] {
-        TRasterImage image;
-        image.LoadFromFile(name);
+        const TRasterImage image = LoadPictureFile(name);
         benchmark::DoNotOptimize(image.Row(0));
     });
 }
@@ -169,8 +169,8 @@ void BM_TurboJpegDecode(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SpngDecode)->Name("LoadPng/spng-decode")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadFromFile, png, &TFixtureFiles::png)->Name("LoadPng/LoadFromFile")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadPictureFile, png, &TFixtureFiles::png)->Name("LoadPng/LoadPictureFile")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurboJpegDecode)->Name("LoadJpeg/turbojpeg-decode")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_LoadFromFile, jpeg, &TFixtureFiles::jpeg)->Name("LoadJpeg/LoadFromFile")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadPictureFile, jpeg, &TFixtureFiles::jpeg)->Name("LoadJpeg/LoadPictureFile")->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,5 @@
 # The Debian package: `cmake --build --preset default --target package` writes
 # vellomar_VERSION_amd64.deb into the build folder.
-include(GNUInstallDirs)
 
 # Manual pages and the changelog go in compressed, as Debian's policy asks; -n keeps the
 # archives the same from build to build.

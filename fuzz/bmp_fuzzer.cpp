@@ -6,14 +6,15 @@
 #include <cstdlib>
 #include <span>
 
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
+#include "vellomar/PictureLoading.h"
 #include "vellomar/RasterImage.h"
 #include "LoadBound.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     vellomar::TRasterImage image;
     try {
-        image.LoadFromMemory(std::span<const std::uint8_t>(data, size));
+        image = vellomar::LoadPictureMemory(std::span<const std::uint8_t>(data, size));
     } catch (const vellomar::ELoadError&) {
         return 0;
     }

@@ -22,11 +22,12 @@
 #include <vector>
 
 #include "LoadBound.h"
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
 #include "vellomar/ConvertOptions.h"
 #include "vellomar/ImageFieldWriter.h"
 #include "vellomar/MaskLoading.h"
 #include "vellomar/Messages.h"
+#include "vellomar/PictureLoading.h"
 #include "vellomar/RasterImage.h"
 
 namespace {
@@ -192,12 +193,12 @@ std::optional<TRasterImage> LoadThroughFile(const std::string& name, std::span<c
     std::optional<TLoadFailure> fileFailure, memoryFailure;
     TRasterImage fromFile, fromMemory;
     try {
-        fromFile.LoadFromFile(name);
+        fromFile = LoadPictureFile(name);
     } catch (const ELoadError& e) {
         fileFailure = e.Reason;
     }
     try {
-        fromMemory.LoadFromMemory(bytes);
+        fromMemory = LoadPictureMemory(bytes);
     } catch (const ELoadError& e) {
         memoryFailure = e.Reason;
     }

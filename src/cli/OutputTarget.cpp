@@ -14,22 +14,6 @@ bool SameFile(const std::string& a, const std::string& b) {
     return identity && identity == platform::IdentityOf(b);
 }
 
-// Stops the encoder at the first failed write: nothing after it can reach the file.
-struct TWriteFailed {};
-
-class TCheckedSink : public TOutputLines {
-public:
-    explicit TCheckedSink(TLineFileWriter& writer) : writer_(writer) {}
-    void Add(std::string_view line) override {
-        writer_.WriteBareLine(line);
-        if (writer_.Failed())
-            throw TWriteFailed{};
-    }
-
-private:
-    TLineFileWriter& writer_;
-};
-
 } // namespace
 
 std::optional<std::string> OutputOverwritesInput(const std::string& output, const std::string& image,
@@ -46,23 +30,20 @@ std::optional<std::string> OutputOverwritesInput(const std::string& output, cons
 bool TOutputTarget::Open(const std::string& name) {
     toFile_ = name != kStandardOutputName;
     if (!toFile_) {
-        writer_.Attach(stdout);
+        text_.Attach(stdout);
         return true;
     }
     if (!file_.Open(name))
         return false;
-    writer_.Attach(file_.Stream());
+    text_.Attach(file_.Stream());
     return true;
 }
 
 bool TOutputTarget::Write(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,
                           bool durable) {
-    TCheckedSink sink(writer_);
-    try {
-        TImageFieldWriter::Write(image, mask, options, sink);
-    } catch (const TWriteFailed&) {
-    }
-    const bool written = writer_.Close();
+    TImageFieldWriter::Write(image, mask, options, lines_); // stops at the first failed write
+    lines_.Flush();
+    const bool written = text_.Close();
     if (!toFile_)
         return written;
     return written && file_.Commit(durable); // an uncommitted file is removed with file_

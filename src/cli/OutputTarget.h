@@ -4,9 +4,10 @@
 #include <string>
 
 #include "vellomar/ConvertOptions.h"
-#include "vellomar/LineFileWriter.h"
+#include "vellomar/CrLfLines.h"
 #include "vellomar/RasterImage.h"
 #include "vellomar/ReplacingFile.h"
+#include "vellomar/TextFile.h"
 
 namespace vellomar {
 
@@ -30,7 +31,8 @@ public:
 private:
     bool toFile_ = false;
     TReplacingFile file_;
-    TLineFileWriter writer_; // after file_, so that it is destroyed first, while the file is open
+    TTextFile text_; // after file_, so that it is destroyed first, while the file is open
+    TCrLfLines lines_{text_};
 };
 
 } // namespace vellomar

@@ -14,6 +14,7 @@
 #include "vellomar/Exception.h"
 #include "vellomar/MaskLoading.h"
 #include "vellomar/Messages.h"
+#include "vellomar/PictureLoading.h"
 #include "vellomar/RasterImage.h"
 
 #include "StandardStreams.h"
@@ -65,10 +66,9 @@ int Convert(const TArguments& args) {
         PrintMessage(*clash);
         return kExitFailure;
     }
-    TRasterImage image;
-    image.LoadFromFile(args.image);
+    const TRasterImage image = LoadPictureFile(args.image);
     if (image.Empty()) {
-        messages.MessageBox(kCannotLoadBitmap, kErrorCaption, kErrorFlags);
+        messages.MessageBox(kCannotLoadPicture, kErrorCaption, kErrorFlags);
         return kExitFailure;
     }
     std::optional<TRasterImage> mask;

@@ -55,6 +55,8 @@ void WriteRows(const TRasterImage& image, const TRasterImage* mask, std::int32_t
             }
             output.Add(line.Finish(p - 1)); // no separator after a full line's last token
         }
+        if (output.Failed())
+            return;
     }
 }
 
@@ -85,6 +87,8 @@ void TImageFieldWriter::Write(const TRasterImage& image, const TRasterImage* mas
         WriteRows<cmGrayscale>(image, mask, options.PixelsPerLine, tokens, line, output);
     else
         WriteRows<cmRGB>(image, mask, options.PixelsPerLine, tokens, line, output);
+    if (output.Failed())
+        return;
 
     for (std::string_view text : frame.Trailer)
         output.Add(text);

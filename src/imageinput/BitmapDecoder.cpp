@@ -8,7 +8,7 @@
 #include <cstring>
 #include <limits>
 
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
 #include "vellomar/CheckedSize.h"
 #include "vellomar/SizeLimit.h"
 
@@ -143,6 +143,17 @@ void Put(std::uint8_t* dst, TRGB c) noexcept {
     dst[2] = c.Blue;
 }
 
+// Pixels stored blue, green, red, in Stride bytes each: a fourth byte is ignored. The stride is a
+// constant, so that the compiler vectorises the loop.
+template <std::size_t Stride>
+void PutBgr(const std::uint8_t* src, std::size_t count, std::uint8_t* dst) noexcept {
+    for (std::size_t i = 0; i < count; ++i, src += Stride, dst += 3) {
+        dst[0] = src[2];
+        dst[1] = src[1];
+        dst[2] = src[0];
+    }
+}
+
 // Turns stored pixels into RGB triples. A run of pixels starts on a byte boundary.
 class TRowConverter {
 public:
@@ -166,35 +177,29 @@ public:
                 Put(dst, palette_[src[i]]);
             break;
         case kBgr24:
-            for (std::size_t i = 0; i < count; ++i, src += 3, dst += 3) {
-                dst[0] = src[2];
-                dst[1] = src[1];
-                dst[2] = src[0];
-            }
+            PutBgr<3>(src, count, dst);
             break;
         case kBgrx32:
-            for (std::size_t i = 0; i < count; ++i, src += 4, dst += 3) {
-                dst[0] = src[2];
-                dst[1] = src[1];
-                dst[2] = src[0];
-            }
+            PutBgr<4>(src, count, dst);
             break;
         case kFields16:
-            for (std::size_t i = 0; i < count; ++i, src += 2, dst += 3)
-                Fields(U16(src), dst);
+            PutFields<2>(src, count, dst);
             break;
         case kFields32:
-            for (std::size_t i = 0; i < count; ++i, src += 4, dst += 3)
-                Fields(U32(src), dst);
+            PutFields<4>(src, count, dst);
             break;
         }
     }
 
 private:
-    void Fields(std::uint32_t pixel, std::uint8_t* dst) const noexcept {
-        dst[0] = channels_[0](pixel);
-        dst[1] = channels_[1](pixel);
-        dst[2] = channels_[2](pixel);
+    template <std::size_t Bytes>
+    void PutFields(const std::uint8_t* src, std::size_t count, std::uint8_t* dst) const noexcept {
+        for (std::size_t i = 0; i < count; ++i, src += Bytes, dst += 3) {
+            const std::uint32_t pixel = Bytes == 2 ? U16(src) : U32(src);
+            dst[0] = channels_[0](pixel);
+            dst[1] = channels_[1](pixel);
+            dst[2] = channels_[2](pixel);
+        }
     }
 
     TKind kind_;
@@ -293,74 +298,110 @@ TRasterImage DecodeUncompressed(TByteSource& source, const TBitmapHeader& h, con
     return image;
 }
 
-// Run-length encoded pixels, 8 or 4 bits each. Pixels the data never sets keep colour-table
-// entry 0; runs, literal runs and deltas that go past the right edge are cut there, and rows past
-// the last one end the decoding. Data that ends before the end-of-bitmap code and before the last
-// row is finished is refused. Both row orders are decoded.
-TRasterImage DecodeRunLength(TByteSource& source, const TBitmapHeader& h) {
-    const bool fourBit = h.compression == kRle4;
-    const TPalette& palette = h.palette;
-    TRasterImage image(h.width, h.height);
-    if (palette[0] != TRGB{}) {
-        for (std::int32_t x = 0; x < h.width; ++x)
-            image.SetPixelColor(x, 0, palette[0]);
-        for (std::int32_t y = 1; y < h.height; ++y)
-            std::memcpy(image.Row(y), image.Row(0), image.RowBytes());
+// A picture of one colour. Run-length data need not set every pixel; those it leaves show
+// colour-table entry 0.
+TRasterImage FilledPicture(std::int32_t width, std::int32_t height, TRGB colour) {
+    TRasterImage image(width, height);
+    if (colour == TRGB{} || height == 0) // a new picture is black already
+        return image;
+    for (std::int32_t x = 0; x < width; ++x)
+        Put(image.Row(0) + 3 * static_cast<std::size_t>(x), colour);
+    for (std::int32_t y = 1; y < height; ++y)
+        std::memcpy(image.Row(y), image.Row(0), image.RowBytes());
+    return image;
+}
+
+// Where run-length data puts its next pixel: a column, kept <= width, and a file row.
+class TRunLengthCursor {
+public:
+    TRunLengthCursor(TRasterImage& image, const TBitmapHeader& h) : image_(image), h_(h) {}
+
+    // Rows past the last one end the decoding.
+    bool InPicture() const noexcept { return r_ < h_.height; }
+
+    // Writes n pixels of palette entry index(i), dropping those past the right edge.
+    template <class Index>
+    void PutPixels(std::size_t n, Index index) noexcept {
+        const auto inside = static_cast<std::size_t>(std::min(static_cast<std::int64_t>(n), h_.width - x_));
+        std::uint8_t* dst = image_.Row(h_.PictureRow(r_)) + 3 * x_;
+        for (std::size_t i = 0; i < inside; ++i, dst += 3)
+            Put(dst, h_.palette[static_cast<std::size_t>(index(i))]);
+        x_ += static_cast<std::int64_t>(inside);
+    }
+    void EndLine() noexcept {
+        x_ = 0;
+        ++r_;
+    }
+    // Right, and towards the top of the picture.
+    void Move(std::uint8_t right, std::uint8_t up) noexcept {
+        x_ = std::min<std::int64_t>(x_ + right, h_.width);
+        r_ += up;
     }
 
-    std::int64_t x = 0; // kept <= width
-    std::int64_t r = 0; // file row
-    // Writes n pixels of index(i) at the cursor, dropping those past the right edge.
-    auto put = [&](std::size_t n, auto index) {
-        const auto inside = static_cast<std::size_t>(std::min(static_cast<std::int64_t>(n), h.width - x));
-        std::uint8_t* dst = image.Row(h.PictureRow(r)) + 3 * x;
-        for (std::size_t i = 0; i < inside; ++i, dst += 3)
-            Put(dst, palette[static_cast<std::size_t>(index(i))]);
-        x += static_cast<std::int64_t>(inside);
-    };
+private:
+    TRasterImage& image_;
+    const TBitmapHeader& h_;
+    std::int64_t x_ = 0;
+    std::int64_t r_ = 0;
+};
 
-    while (r < h.height) {
+// count pixels of one code byte: one index, or two alternating 4-bit indexes, high first.
+void PutRun(TRunLengthCursor& cursor, std::uint8_t count, std::uint8_t code, bool fourBit) {
+    const auto high = static_cast<std::uint8_t>(code >> 4);
+    const auto low = static_cast<std::uint8_t>(code & 0x0F);
+    if (fourBit)
+        cursor.PutPixels(count, [&](std::size_t i) { return (i & 1) ? low : high; });
+    else
+        cursor.PutPixels(count, [&](std::size_t) { return code; });
+}
+
+// count pixels given one by one, their bytes padded to an even count.
+void PutLiteral(TByteSource& source, TRunLengthCursor& cursor, std::uint8_t count, bool fourBit) {
+    const std::size_t bytes = fourBit ? (count + 1u) / 2 : count;
+    if (source.Ensure(bytes + 1) < bytes)
+        throw EInvalidGraphic(lfBadPixelData);
+    const std::uint8_t* lit = source.Data();
+    if (fourBit)
+        cursor.PutPixels(count, [&](std::size_t i) { return (i & 1) ? lit[i >> 1] & 0x0F : lit[i >> 1] >> 4; });
+    else
+        cursor.PutPixels(count, [&](std::size_t i) { return lit[i]; });
+    source.Consume(std::min(bytes + (bytes & 1), source.Buffered()));
+}
+
+// Run-length encoded pixels, 8 or 4 bits each. Runs, literal runs and deltas that go past the
+// right edge are cut there, and rows past the last one end the decoding. Data that ends before
+// the end-of-bitmap code and before the last row is finished is refused. Both row orders are
+// decoded.
+TRasterImage DecodeRunLength(TByteSource& source, const TBitmapHeader& h) {
+    const bool fourBit = h.compression == kRle4;
+    TRasterImage image = FilledPicture(h.width, h.height, h.palette[0]);
+    TRunLengthCursor cursor(image, h);
+    while (cursor.InPicture()) {
         if (source.Ensure(2) < 2)
             throw EInvalidGraphic(lfBadPixelData);
         const std::uint8_t count = source.Data()[0];
         const std::uint8_t code = source.Data()[1];
         source.Consume(2);
         if (count != 0) {
-            const auto high = static_cast<std::uint8_t>(code >> 4);
-            const auto low = static_cast<std::uint8_t>(code & 0x0F);
-            if (fourBit)
-                put(count, [&](std::size_t i) { return (i & 1) ? low : high; });
-            else
-                put(count, [&](std::size_t) { return code; });
+            PutRun(cursor, count, code, fourBit);
             continue;
         }
         switch (code) {
         case 0: // end of line
-            x = 0;
-            ++r;
+            cursor.EndLine();
             break;
         case 1: // end of bitmap
             return image;
-        case 2: { // delta: right and towards the top of the picture
+        case 2: { // delta
             std::uint8_t d[2];
             if (!source.Read(d, 2))
                 throw EInvalidGraphic(lfBadPixelData);
-            x = std::min<std::int64_t>(x + d[0], h.width);
-            r += d[1];
+            cursor.Move(d[0], d[1]);
             break;
         }
-        default: { // literal run, padded to an even byte count
-            const std::size_t bytes = fourBit ? (code + 1u) / 2 : code;
-            if (source.Ensure(bytes + 1) < bytes)
-                throw EInvalidGraphic(lfBadPixelData);
-            const std::uint8_t* lit = source.Data();
-            if (fourBit)
-                put(code, [&](std::size_t i) { return (i & 1) ? lit[i >> 1] & 0x0F : lit[i >> 1] >> 4; });
-            else
-                put(code, [&](std::size_t i) { return lit[i]; });
-            source.Consume(std::min(bytes + (bytes & 1), source.Buffered()));
+        default:
+            PutLiteral(source, cursor, code, fourBit);
             break;
-        }
         }
     }
     return image;

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
 #ifdef _WIN32
 #include "vellomar/WideName.h"
 #endif

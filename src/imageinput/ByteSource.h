@@ -1,7 +1,7 @@
 #pragma once
 
-// The bytes a bitmap is decoded from: a window of buffered bytes over either a block of memory
-// or a file read in bounded chunks. The decoder sees only this, so both entry points share it.
+// The bytes a picture is decoded from: a window of buffered bytes over either a block of memory
+// or a file read in bounded chunks. The decoders see only this, so both entry points share it.
 
 #include <cstddef>
 #include <cstdint>

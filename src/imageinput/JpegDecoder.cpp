@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
 #include "vellomar/SizeLimit.h"
 
 namespace vellomar::detail {

@@ -37,7 +37,7 @@ private:
 };
 
 // The header step for the picture held by source, which must outlive the answer. Null for zero
-// bytes: an Empty picture. Throws the loader errors of BitmapErrors.h.
+// bytes: an Empty picture. Throws the loader errors of LoadErrors.h.
 std::unique_ptr<TPictureDecoder> ReadPictureHeader(TByteSource& source);
 
 // Both steps: the picture, Empty for zero bytes.

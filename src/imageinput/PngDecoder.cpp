@@ -10,7 +10,7 @@
 #include <new>
 #include <vector>
 
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
 #include "vellomar/SizeLimit.h"
 
 namespace vellomar::detail {

@@ -1,6 +1,6 @@
 #include "vellomar/SizeLimit.h"
 
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
 #include "vellomar/CheckedSize.h"
 
 namespace vellomar {

@@ -21,6 +21,7 @@
 #include "vellomar/MaskLoading.h"
 #include "vellomar/MessageBox.h"
 #include "vellomar/Messages.h"
+#include "vellomar/PictureLoading.h"
 #include "vellomar/RasterImage.h"
 
 namespace vellomar {
@@ -169,11 +170,10 @@ void TFormMain::BitBtnConvertClick(QObject*) {
 void TFormMain::RunConvert(const QString& imageFileName, const QString& maskFileName, bool useMask,
                            const TConvertOptions& options) {
     MemoOutput->clear();
-    TRasterImage image;
-    image.LoadFromFile(FileNameBytes(imageFileName));
+    const TRasterImage image = LoadPictureFile(FileNameBytes(imageFileName));
     ImagePreview->SetPicture(image);
     if (image.Empty()) {
-        Application->MessageBox(kCannotLoadBitmap, kErrorCaption, kErrorFlags);
+        Application->MessageBox(kCannotLoadPicture, kErrorCaption, kErrorFlags);
         BitBtnSave->setEnabled(false);
         return;
     }

@@ -1,6 +1,5 @@
 #include "OutputFile.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -10,7 +9,6 @@
 #include <QTextDocument>
 
 #include "FileNameBytes.h"
-#include "vellomar/LineFileWriter.h"
 
 namespace vellomar {
 
@@ -39,28 +37,23 @@ bool BlockBytes(const QString& text, std::string& out) {
 }
 
 // A block is a line unless it is the empty piece after the last break.
-bool IsLine(const QTextBlock& block) { return block.length() > 1 || block.next().isValid(); }
+bool IsLine(const QTextBlock& block) { return block.isValid() && (block.length() > 1 || block.next().isValid()); }
 
-// The file's length if every character is one byte, exact for ASCII such as a conversion's text.
-// Cheap: a block's length counts its break, and the break becomes CR LF.
+// Cheap: a block's length counts its break, which is not one of the line's characters.
 std::uint64_t OneBytePerCharacterSize(const QTextDocument& lines) {
     std::uint64_t size = 0;
-    for (QTextBlock block = lines.begin(); block.isValid() && IsLine(block); block = block.next())
-        size += static_cast<std::uint64_t>(block.length()) + 1;
+    for (QTextBlock block = lines.begin(); IsLine(block); block = block.next())
+        size += SavedAsciiLineSize(static_cast<std::uint64_t>(block.length() - 1));
     return size;
 }
 
-// The length a line's bytes take in the file: each line feed in it, and its end, become CR LF.
-std::uint64_t LineSize(const std::string& bytes) {
-    return bytes.size() + static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 2;
-}
-
-// The exact length of the lines from block on.
-std::uint64_t ExactSize(QTextBlock block, std::string& scratch) {
+// The exact bytes of the lines from block on.
+std::uint64_t ExactSize(QTextBlock block) {
     std::uint64_t size = 0;
-    for (; block.isValid() && IsLine(block); block = block.next()) {
-        BlockBytes(block.text(), scratch);
-        size += LineSize(scratch);
+    std::string bytes;
+    for (; IsLine(block); block = block.next()) {
+        BlockBytes(block.text(), bytes);
+        size += SavedLineSize(bytes);
     }
     return size;
 }
@@ -68,31 +61,17 @@ std::uint64_t ExactSize(QTextBlock block, std::string& scratch) {
 } // namespace
 
 TSaveResult WriteOutputFile(const QString& fileName, const QTextDocument& lines, bool flushToDisk) {
-    TLineFileWriter writer;
-    if (!writer.Open(FileNameBytes(fileName)))
+    TTextSave save;
+    if (!save.Open(FileNameBytes(fileName), OneBytePerCharacterSize(lines)))
         return TSaveResult::CannotCreate;
-    // Exactly the room an ASCII text needs: no more, so that a disk with just that room takes it.
-    writer.Reserve(OneBytePerCharacterSize(lines));
-    std::uint64_t done = 0; // bytes of the ASCII lines so far, needed at the first other line
-    bool sizeKnown = false;
     std::string bytes;
-    std::string scratch;
-    for (QTextBlock block = lines.begin(); block.isValid() && IsLine(block) && !writer.Failed();
-         block = block.next()) {
-        if (BlockBytes(block.text(), bytes)) {
-            writer.WriteBareLine(bytes); // a block's text holds no line feed
-            done += bytes.size() + 2;
-            continue;
-        }
-        if (!sizeKnown) {
-            // Beyond ASCII a character may take more than one byte: reserve what the rest needs
-            // before writing on.
-            writer.Reserve(done + LineSize(bytes) + ExactSize(block.next(), scratch));
-            sizeKnown = true;
-        }
-        writer.WriteLine(bytes); // a break inside the line became a line feed
+    for (QTextBlock block = lines.begin(); IsLine(block) && !save.Failed(); block = block.next()) {
+        if (BlockBytes(block.text(), bytes))
+            save.AddAscii(bytes); // a block's text holds no line feed
+        else
+            save.AddOther(bytes, [&] { return ExactSize(block.next()); }); // a soft break became a line feed
     }
-    return writer.Close(flushToDisk) ? TSaveResult::Saved : TSaveResult::CannotWrite;
+    return save.Close(flushToDisk);
 }
 
 } // namespace vellomar

@@ -251,5 +251,23 @@ TEST(ImageFieldWriter, HeaderKeepsDecimalAfterHexTokens) {
     EXPECT_EQ(Write(image, nullptr, cmRGB, osPlainText, 32, true).front(), "image 255 16 3");
 }
 
+// A sink whose file failed takes nothing more: the writer stops at the end of that row instead of
+// encoding the rest of the picture for nobody.
+TEST(ImageFieldWriter, StopsAtTheEndOfTheRowOnceTheSinkFailed) {
+    class TFailingAfter : public test::TLineVector {
+    public:
+        explicit TFailingAfter(std::size_t lines) : lines_(lines) {}
+        bool Failed() const override { return Lines.size() >= lines_; }
+
+    private:
+        std::size_t lines_;
+    };
+    const TRasterImage image = MakeFilled(4, 100, kWhite);
+    TFailingAfter sink(3); // failed before the rows: noticed at the end of the first
+    TImageFieldWriter::Write(image, nullptr, TConvertOptions{cmRGB, osVRMLBox, 2, false, false}, sink);
+    EXPECT_THAT(sink.Lines, ElementsAre("#VRML V2.0 utf8", "DEF TEXTURE PixelTexture {", "image 4 100 3",
+                                        "0xffffff 0xffffff", "0xffffff 0xffffff", ""));
+}
+
 } // namespace
 } // namespace vellomar

@@ -11,7 +11,8 @@
 #include "BitmapWriter.h"
 #include "SampleBitmaps.h"
 #include "TestImages.h"
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
+#include "vellomar/PictureLoading.h"
 #include "vellomar/RasterImage.h"
 #include "vellomar/SizeLimit.h"
 
@@ -41,14 +42,12 @@ TRows PixelsOf(const TRasterImage& image) {
 }
 
 TRasterImage Load(const TBytes& bytes) {
-    TRasterImage image;
-    image.LoadFromMemory(bytes);
-    return image;
+    return LoadPictureMemory(bytes);
 }
 
 TEST(Bitmap, ZeroBytesLoadAsEmpty) {
     TRasterImage image(2, 2);
-    image.LoadFromMemory({});
+    image = LoadPictureMemory({});
     EXPECT_TRUE(image.Empty());
     EXPECT_EQ(image.Width(), 0);
     EXPECT_EQ(image.Height(), 0);
@@ -299,7 +298,7 @@ TEST(Bitmap, RefusesBadFiles) {
         SCOPED_TRACE(c.name);
         TRasterImage image;
         try {
-            image.LoadFromMemory(c.bytes);
+            image = LoadPictureMemory(c.bytes);
             ADD_FAILURE() << "loaded";
         } catch (const ELoadError& e) {
             EXPECT_EQ(e.Message, c.message);
@@ -323,7 +322,7 @@ TEST(Bitmap, LastRowMayLackItsPadding) {
 
 TEST(Bitmap, AFailedLoadKeepsThePreviousPicture) {
     TRasterImage image = Load(BuildBitmap(test::BitmapLayout(1, 1, 24, PackRows({{0xFF0000}}, 24))));
-    EXPECT_THROW(image.LoadFromMemory(TBytes{'B', 'M'}), EReadError);
+    EXPECT_THROW(image = LoadPictureMemory(TBytes{'B', 'M'}), EReadError);
     ASSERT_FALSE(image.Empty());
     EXPECT_EQ(image.PixelColor(0, 0), test::kRed);
 }

@@ -15,7 +15,8 @@
 #include "BitmapWriter.h"
 #include "LoadOutcome.h"
 #include "NullDevice.h"
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
+#include "vellomar/PictureLoading.h"
 #include "vellomar/RasterImage.h"
 
 namespace vellomar {
@@ -29,8 +30,7 @@ using test::TTempDir;
 
 std::string OpenFailure(const std::string& name) {
     try {
-        TRasterImage image;
-        image.LoadFromFile(name);
+        (void)LoadPictureFile(name);
     } catch (const EFOpenError& e) {
         return e.Message;
     }
@@ -53,8 +53,7 @@ TEST(BitmapFile, CannotOpenGivesTheNameAsGiven) {
 TEST(BitmapFile, NamedPipeIsRefusedWithoutWaiting) {
     const TTempDir dir;
     const std::string fifo = dir.MakeFifo("pipe.bmp");
-    TRasterImage image;
-    EXPECT_EQ(test::LoadOutcome([&] { image.LoadFromFile(fifo); }, fifo), "Cannot open file " + fifo);
+    EXPECT_EQ(test::LoadOutcome([&] { (void)LoadPictureFile(fifo); }, fifo), "Cannot open file " + fifo);
 }
 #endif
 
@@ -83,12 +82,10 @@ TEST(BitmapFile, CannotOpenWithoutReadAccess) {
 
 TEST(BitmapFile, SmallFilesFollowTheSameRules) {
     const TTempDir dir;
-    TRasterImage image;
-    image.LoadFromFile(dir.Write("empty.bmp", TBytes{}));
-    EXPECT_TRUE(image.Empty());
-    EXPECT_THROW(image.LoadFromFile(dir.Write("short.bmp", TBytes(13, 'B'))), EReadError);
+    EXPECT_TRUE(LoadPictureFile(dir.Write("empty.bmp", TBytes{})).Empty());
+    EXPECT_THROW(LoadPictureFile(dir.Write("short.bmp", TBytes(13, 'B'))), EReadError);
     const std::string text = "Fourteen bytes or more of plain text.";
-    EXPECT_THROW(image.LoadFromFile(dir.Write("text.bmp", TBytes(text.begin(), text.end()))), EInvalidGraphic);
+    EXPECT_THROW(LoadPictureFile(dir.Write("text.bmp", TBytes(text.begin(), text.end()))), EInvalidGraphic);
 }
 
 std::vector<std::uint32_t> RandomValues(std::size_t n, std::uint32_t& seed) {
@@ -175,10 +172,8 @@ TEST(BitmapFile, LargeFilesLoadAsFromMemory) {
         SCOPED_TRACE(c.name);
         const TBytes bytes = BuildBitmap(c.layout);
         ASSERT_GT(bytes.size(), std::size_t{1} << 20);
-        TRasterImage fromMemory;
-        fromMemory.LoadFromMemory(bytes);
-        TRasterImage fromFile;
-        fromFile.LoadFromFile(dir.Write("large.bmp", bytes));
+        const TRasterImage fromMemory = LoadPictureMemory(bytes);
+        const TRasterImage fromFile = LoadPictureFile(dir.Write("large.bmp", bytes));
         ASSERT_EQ(fromFile.Width(), fromMemory.Width());
         ASSERT_EQ(fromFile.Height(), fromMemory.Height());
         for (std::int32_t y = 0; y < fromFile.Height(); ++y)
@@ -189,11 +184,10 @@ TEST(BitmapFile, LargeFilesLoadAsFromMemory) {
 TEST(BitmapFile, LargeFileCutShortIsRefused) {
     const TTempDir dir;
     const TBytes bytes = BuildBitmap(Uncompressed(1237, 300, 24, false));
-    TRasterImage image;
-    EXPECT_THROW(image.LoadFromFile(dir.Write("cut.bmp", test::Truncated(bytes, bytes.size() - 100))),
+    EXPECT_THROW(LoadPictureFile(dir.Write("cut.bmp", test::Truncated(bytes, bytes.size() - 100))),
                  EInvalidGraphic);
     const TBytes rle = BuildBitmap(RunLength(1000, 3000));
-    EXPECT_THROW(image.LoadFromFile(dir.Write("cut-rle.bmp", test::Truncated(rle, rle.size() - 3000))),
+    EXPECT_THROW(LoadPictureFile(dir.Write("cut-rle.bmp", test::Truncated(rle, rle.size() - 3000))),
                  EInvalidGraphic);
 }
 
@@ -203,8 +197,7 @@ TEST(BitmapFile, ANameThatIsNotAsciiOpens) {
     const std::filesystem::path file = dir.Path() / u8"café-маска.bmp";
     test::WriteFileBytes(file, BuildBitmap(Uncompressed(3, 2, 24, false)));
     const std::u8string name = file.u8string();
-    TRasterImage image;
-    image.LoadFromFile(std::string(name.begin(), name.end()));
+    const TRasterImage image = LoadPictureFile(std::string(name.begin(), name.end()));
     EXPECT_EQ(image.Width(), 3);
 }
 

@@ -11,7 +11,8 @@
 #include "JpegWriter.h"
 #include "RefusedFiles.h"
 #include "TestImages.h"
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
+#include "vellomar/PictureLoading.h"
 #include "vellomar/RasterImage.h"
 
 namespace vellomar {
@@ -23,9 +24,7 @@ using test::TBytes;
 using test::TJpegKind;
 
 TRasterImage Load(const TBytes& bytes) {
-    TRasterImage image;
-    image.LoadFromMemory(bytes);
-    return image;
+    return LoadPictureMemory(bytes);
 }
 
 // Smooth colours with a few sharp edges, 37 x 21 so the blocks do not fit the size.

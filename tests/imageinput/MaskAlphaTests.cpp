@@ -13,9 +13,10 @@
 #include "PngWriter.h"
 #include "RecordingBox.h"
 #include "TestImages.h"
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
 #include "vellomar/ImageFieldWriter.h"
 #include "vellomar/MaskLoading.h"
+#include "vellomar/PictureLoading.h"
 
 namespace vellomar {
 namespace {
@@ -168,8 +169,7 @@ TEST_F(MaskAlphaTest, AJpegMaskOfAnotherSizeIsDroppedFromItsFrameHeader) {
 // The same PNG as picture and mask: four components, the alpha the file's own.
 TEST_F(MaskAlphaTest, OnePngAsPictureAndMaskGivesItsOwnTransparency) {
     const std::string name = dir.Write("icon.png", test::BuildPng(Png(test::kPngRgba, 8, {{{255, 0, 0, 0}, {0, 255, 0, 128}, {0, 0, 255, 255}}})));
-    TRasterImage picture;
-    picture.LoadFromFile(name);
+    const TRasterImage picture = LoadPictureFile(name);
     TRecordingBox box;
     const auto mask = LoadMask(name, picture, box);
     ASSERT_TRUE(mask.has_value());

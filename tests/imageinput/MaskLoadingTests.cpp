@@ -9,7 +9,7 @@
 #include "LoadOutcome.h"
 #include "RecordingBox.h"
 #include "TestImages.h"
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
 #include "vellomar/MaskLoading.h"
 
 namespace vellomar {

@@ -7,6 +7,7 @@
 #include "JpegWriter.h"
 #include "PngWriter.h"
 #include "TestImages.h"
+#include "vellomar/PictureLoading.h"
 #include "vellomar/RasterImage.h"
 
 namespace vellomar {
@@ -30,12 +31,10 @@ TEST(PictureFile, TheContentDecidesTheFormatNotTheName) {
     for (const Case& c : {Case{"picture.bmp", test::BuildPng(png)}, Case{"picture", test::BuildPng(png)},
                           Case{"picture.png", test::Bitmap24(picture)}, Case{"picture.jpg", test::Bitmap24(picture)}}) {
         SCOPED_TRACE(c.name);
-        TRasterImage image;
-        image.LoadFromFile(dir.Write(c.name, c.bytes));
+        const TRasterImage image = LoadPictureFile(dir.Write(c.name, c.bytes));
         EXPECT_EQ(test::PixelRows(image), test::PixelRows(picture));
     }
-    TRasterImage image;
-    image.LoadFromFile(dir.Write("photo.bmp", jpeg));
+    const TRasterImage image = LoadPictureFile(dir.Write("photo.bmp", jpeg));
     EXPECT_EQ(image.Width(), 16);
     EXPECT_EQ(image.PixelColor(8, 8), test::kGrey128);
 }

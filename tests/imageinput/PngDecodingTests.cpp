@@ -9,7 +9,8 @@
 #include "PngWriter.h"
 #include "RefusedFiles.h"
 #include "TestImages.h"
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
+#include "vellomar/PictureLoading.h"
 #include "vellomar/RasterImage.h"
 
 namespace vellomar {
@@ -24,9 +25,7 @@ using test::TPngPixel;
 using TRows = std::vector<std::vector<TRGB>>;
 
 TRasterImage Load(const TBytes& bytes) {
-    TRasterImage image;
-    image.LoadFromMemory(bytes);
-    return image;
+    return LoadPictureMemory(bytes);
 }
 
 // The colours the rules give: palette entries, grey widened to 8 bits and copied to red, green

@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "BitmapWriter.h"
-#include "vellomar/BitmapErrors.h"
+#include "vellomar/LoadErrors.h"
+#include "vellomar/PictureLoading.h"
 #include "vellomar/RasterImage.h"
 
 namespace vellomar::test {
@@ -29,8 +30,7 @@ inline void ExpectRefused(const std::vector<TRefusedFile>& files) {
     for (const TRefusedFile& f : files) {
         SCOPED_TRACE(f.name);
         try {
-            TRasterImage image;
-            image.LoadFromMemory(f.bytes);
+            const TRasterImage image = LoadPictureMemory(f.bytes);
             ADD_FAILURE() << "loaded";
         } catch (const ELoadError& e) {
             EXPECT_EQ(e.Message, f.message);

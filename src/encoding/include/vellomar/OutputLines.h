@@ -12,6 +12,9 @@ public:
     virtual ~TOutputLines() = default;
     // One line of 7-bit ASCII without a line break.
     virtual void Add(std::string_view line) = 0;
+    // True once the sink can take no more lines (a file whose write failed): the writer then
+    // stops at the end of the row, since nothing more would reach it.
+    virtual bool Failed() const { return false; }
 };
 
 } // namespace vellomar

@@ -39,7 +39,8 @@ constexpr std::uint32_t RowPixelValue(const std::uint8_t* row, const std::uint8_
     return maskRow != nullptr ? WithAlpha(value, TRGB{maskRow[at], maskRow[at + 1], maskRow[at + 2]}) : value;
 }
 
-// The value of the pixel at (x, y). The mask is null or of the image's size.
+// The value of the pixel at (x, y). The mask is null or of the image's size. Only the tests ask
+// for one pixel's value; the encoder reads whole rows through RowPixelValue.
 inline std::uint32_t PixelValue(const TRasterImage& image, const TRasterImage* mask, TColorMode mode,
                                 std::int32_t x, std::int32_t y) noexcept {
     return RowPixelValue(image.Row(y), mask != nullptr ? mask->Row(y) : nullptr, mode, x);

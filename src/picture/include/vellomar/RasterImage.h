@@ -2,8 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
-#include <string>
 #include <vector>
 
 namespace vellomar {
@@ -16,7 +14,8 @@ struct TRGB {
     friend bool operator==(const TRGB&, const TRGB&) = default;
 };
 
-// One picture as a grid of 8-bit red, green and blue, row 0 at the top.
+// One picture as a grid of 8-bit red, green and blue, row 0 at the top. The loader makes it from
+// a file (PictureLoading.h), the encoder reads it; it knows nothing of files itself.
 // Pixels are stored as packed RGB triples, rows top-down with no padding, so a row is
 // one contiguous run of 3 * Width bytes.
 class TRasterImage {
@@ -27,26 +26,12 @@ public:
     // std::bad_alloc when it does not fit in memory.
     TRasterImage(std::int32_t width, std::int32_t height);
 
-    // Replaces this picture with the file's: a bitmap, or a PNG or JPEG file when built with them,
-    // told apart by the first bytes, never by the name. A zero-byte file gives an Empty picture.
-    // Throws the loader errors of BitmapErrors.h, each with its reason, or std::bad_alloc when
-    // the picture does not fit in memory; on a throw this picture is left as it was.
-    // EFOpenError, at once, also for names that are not regular files (folders, devices, pipes).
-    // EReadError when the file ends inside a header, the colour table or the bit-field masks;
-    // EInvalidGraphic for a width or height of 0 and for pixel data that ends early;
-    // EImageTooLarge for a run-length, PNG or JPEG picture beyond kMaxPixelsNotInFile (SizeLimit.h);
-    // EUnsupportedGraphic for a CMYK or YCCK JPEG.
-    // The file is read in 1 MiB chunks: memory use is the picture plus that buffer, and for a JPEG
-    // the whole file, which its library decodes from memory.
-    void LoadFromFile(const std::string& fileName);
-    // The same from bytes in memory.
-    void LoadFromMemory(std::span<const std::uint8_t> data);
-
     std::int32_t Width() const noexcept { return width_; }
     std::int32_t Height() const noexcept { return height_; }
     bool Empty() const noexcept { return empty_; }
 
-    // Defined for 0 <= x < Width and 0 <= y < Height.
+    // One pixel at a time, for tests, fuzzers and fixtures that build or check a few pixels; the
+    // decoders and the encoder work on whole rows. Defined for 0 <= x < Width and 0 <= y < Height.
     TRGB PixelColor(std::int32_t x, std::int32_t y) const noexcept {
         const std::uint8_t* p = Row(y) + 3 * static_cast<std::size_t>(x);
         return TRGB{p[0], p[1], p[2]};

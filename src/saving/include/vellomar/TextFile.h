@@ -3,22 +3,20 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 #include <string>
-#include <string_view>
 
 namespace vellomar {
 
-// Writes text lines to a file, each followed by CR LF; a line feed inside a line is written as
-// CR LF too, every other byte unchanged. Lines are gathered in a fixed buffer and written in large
-// blocks, so neither the whole text nor a copy of it is ever held. Every failure of a write or of the
-// closing is remembered and reported by Close, never lost.
-class TLineFileWriter {
+// A file that a text is written to, through its whole life: opened for rewriting in place (or an
+// open stream attached), room reserved before the first write, blocks written, then cut to what was
+// written, flushed and closed. A file that Open created is removed again when the writing fails.
+// Every failure of a write or of the closing is remembered and reported by Close, never lost.
+class TTextFile {
 public:
-    TLineFileWriter();
-    ~TLineFileWriter(); // closes a file still open, ignoring the outcome
-    TLineFileWriter(const TLineFileWriter&) = delete;
-    TLineFileWriter& operator=(const TLineFileWriter&) = delete;
+    TTextFile() = default;
+    ~TTextFile(); // closes a file still open, ignoring the outcome
+    TTextFile(const TTextFile&) = delete;
+    TTextFile& operator=(const TTextFile&) = delete;
 
     // Opens fileName for rewriting in place: an existing file keeps its contents and its length
     // until the first write (and its hard links, owner and permissions for good); a missing one is
@@ -35,21 +33,16 @@ public:
     // reserve room this does nothing and returns true. Only for a regular file opened by Open.
     bool Reserve(std::uint64_t size);
 
-    // Appends one line and its line end. After a failure further lines are dropped.
-    void WriteLine(std::string_view line);
-    // The same for a line known to hold no line feed, such as every line of the encoder: it is
-    // copied as it is, without looking for one.
-    void WriteBareLine(std::string_view line);
-    // Writes what is buffered, cuts a file opened by Open to the bytes written, flushes it to the
-    // disk when durable, and closes it. True when every step succeeded; otherwise a file that Open
-    // created is removed.
+    // Writes size bytes. After a failure, or once closed, nothing more is written.
+    void Write(const char* data, std::size_t size);
+
+    // Cuts a file opened by Open to the bytes written, flushes it to the disk when durable, and
+    // closes it. True when every step succeeded; otherwise a file that Open created is removed.
     bool Close(bool durable = false);
 
     bool Failed() const noexcept { return failed_; }
 
 private:
-    void Put(const char* data, std::size_t size);
-    void Drain();
     void GiveBackReservedRoom();
 
     std::FILE* file_ = nullptr;
@@ -61,8 +54,6 @@ private:
     std::uint64_t oldLength_ = 0; // the file's length when opened
     bool grown_ = false; // a reservation may have made the file longer than oldLength_
     std::uint64_t written_ = 0;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t used_ = 0;
 };
 
 } // namespace vellomar

@@ -1,12 +1,9 @@
 #include "vellomar/RasterImage.h"
 
-#include <cstddef>
 #include <limits>
 #include <new>
 #include <stdexcept>
 
-#include "ByteSource.h"
-#include "PictureDecoder.h"
 #include "vellomar/CheckedSize.h"
 
 namespace vellomar {
@@ -22,17 +19,6 @@ TRasterImage::TRasterImage(std::int32_t width, std::int32_t height) {
     width_ = width;
     height_ = height;
     empty_ = false;
-}
-
-// Both decode into a new picture first, so a failure leaves this one as it was.
-void TRasterImage::LoadFromFile(const std::string& fileName) {
-    detail::TFileSource source(fileName);
-    *this = detail::DecodePicture(source);
-}
-
-void TRasterImage::LoadFromMemory(std::span<const std::uint8_t> data) {
-    detail::TMemorySource source(data);
-    *this = detail::DecodePicture(source);
 }
 
 } // namespace vellomar

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: once optimised, once under
-# AddressSanitizer + UndefinedBehaviorSanitizer, once built for Windows and run under Wine (the
-# setup program among them, installed and uninstalled); builds the Debian package and checks it with
+# AddressSanitizer + UndefinedBehaviorSanitizer, once built for Windows and run under Wine (with the
+# window: the setup program among them, installed and uninstalled); builds the Debian package and checks it with
 # lintian; then runs each of the two fuzz targets for FUZZ_SECONDS (default 50) seconds, where any
 # finding fails the run. Compiles through ccache when it is there.
 set -euo pipefail
@@ -30,8 +30,11 @@ done
 echo "== windows build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
-echo "== Windows setup program"
-cmake --build --preset windows --target package
+# The setup program exists where the preset builds the window (VELLOMAR_WITH_WINDOW).
+if cmake --build --preset windows --target help | grep -q '^package:'; then
+  echo "== Windows setup program"
+  cmake --build --preset windows --target package
+fi
 echo "== windows tests (under Wine)"
 ctest --preset windows -j "$jobs"
 

@@ -1,6 +1,7 @@
 # The windows preset's toolchain: mingw-w64 (cmake/mingw-w64-x86_64.cmake) and the libraries that
 # scripts/windows-deps.sh cross-built from Debian's sources, as listed in its cache's index. Qt's
-# own toolchain file takes ours in and adds what finding a cross-built Qt needs.
+# own toolchain file takes ours in and adds what finding a cross-built Qt needs (for a build with
+# the window, VELLOMAR_WITH_WINDOW).
 if(DEFINED ENV{VELLOMAR_WINDOWS_DEPS})
   set(_vellomar_deps "$ENV{VELLOMAR_WINDOWS_DEPS}")
 else()
@@ -21,7 +22,8 @@ foreach(_prefix IN LISTS _vellomar_prefixes)
   list(APPEND _vellomar_pkgconfig "${_prefix}/lib/pkgconfig")
 endforeach()
 
-if(_vellomar_qt_toolchain)
+# Qt only for a build with the window: the rest needs none of it.
+if(_vellomar_qt_toolchain AND VELLOMAR_WITH_WINDOW)
   set(QT_CHAINLOAD_TOOLCHAIN_FILE "${CMAKE_CURRENT_LIST_DIR}/mingw-w64-x86_64.cmake")
   set(QT_HOST_PATH /usr)
   set(Qt6HostInfo_DIR /usr/lib/x86_64-linux-gnu/cmake/Qt6HostInfo)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever the build and the tests need and this machine lacks.
-# Then cross-builds the Windows libraries (scripts/windows-deps.sh), which is done once per machine.
+# Then cross-builds the Windows picture libraries (scripts/windows-deps.sh), once per machine.
 # Idempotent: when every package is present it only asks dpkg, and a built library is kept.
 set -euo pipefail
 

@@ -4,8 +4,9 @@
 # Each goes into its own folder under the cache, named after its version and a hash of how it was
 # built; a folder that is already there is kept, so a second run costs nothing.
 #
-#   windows-deps.sh          fetch and build what is missing, then write the cache's index
-#   windows-deps.sh --print  print the cache folder (what the windows preset reads)
+#   windows-deps.sh            fetch and build the picture libraries if missing, write the index
+#   windows-deps.sh --with-qt  the same, and Qt (for the windows preset with the window)
+#   windows-deps.sh --print    print the cache folder (what the windows preset reads)
 #
 # VELLOMAR_WINDOWS_DEPS names the cache folder (default /var/cache/vellomar/windows). The index,
 # prefixes.cmake in that folder, lists the install folders for cmake/mingw-w64-x86_64.cmake.
@@ -13,10 +14,13 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cache=${VELLOMAR_WINDOWS_DEPS:-/var/cache/vellomar/windows}
-if [ "${1:-}" = --print ]; then
-  echo "$cache"
-  exit 0
-fi
+with_qt=""
+case "${1:-}" in
+  --print) echo "$cache"; exit 0 ;;
+  --with-qt) with_qt=1 ;;
+  "") ;;
+  *) echo "usage: $0 [--with-qt|--print]" >&2; exit 2 ;;
+esac
 
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=${VELLOMAR_JOBS:-$(nproc)}
@@ -130,14 +134,18 @@ rm -f "$cache/prefixes.new"
 # platform plugins and the Windows style. OpenGL stays on (dynamic), as the windows platform
 # plugin of this version does not build without it. Debian's own Qt gives the host tools. The
 # toolchain's 64-bit file offsets stay out: Qt has its own, and the macro breaks its sources.
-cmake_package qt6-base "$(installed_source_version qt6-base-dev)" \
-  -DCMAKE_C_FLAGS= -DCMAKE_CXX_FLAGS= \
-  -DQT_HOST_PATH=/usr -DQt6HostInfo_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt6HostInfo \
-  -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
-  -DINPUT_opengl=dynamic \
-  -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
-  -DFEATURE_concurrent=OFF -DFEATURE_accessibility=OFF -DFEATURE_xml=OFF \
-  -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+# Tablet events are off: Debian's source lacks the tablet library's header (its licence keeps it
+# out), which the windows platform plugin includes for them.
+if [ -n "$with_qt" ]; then
+  cmake_package qt6-base "$(installed_source_version qt6-base-dev)" \
+    -DCMAKE_C_FLAGS= -DCMAKE_CXX_FLAGS= \
+    -DQT_HOST_PATH=/usr -DQt6HostInfo_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt6HostInfo \
+    -DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF \
+    -DINPUT_opengl=dynamic \
+    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF \
+    -DFEATURE_concurrent=OFF -DFEATURE_accessibility=OFF -DFEATURE_xml=OFF \
+    -DFEATURE_direct2d=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_tabletevent=OFF
+fi
 
 # The picture libraries as static archives, so that the programs carry them inside. zlib comes
 # from Debian's mingw-w64 package.

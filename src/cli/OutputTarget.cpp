@@ -49,4 +49,12 @@ bool TOutputTarget::Write(const TRasterImage& image, const TRasterImage* mask, c
     return written && file_.Commit(durable); // an uncommitted file is removed with file_
 }
 
+TPngWrite TOutputTarget::WritePicture(const TSFImage& texture, bool durable) {
+    const TPngWrite outcome = WriteTexturePng(texture, toFile_ ? file_.Stream() : stdout);
+    const bool flushed = text_.Close(); // flushes the stream the picture went to, and lets go of it
+    if (outcome != TPngWrite::Written)
+        return outcome; // an uncommitted file is removed with file_
+    return flushed && (!toFile_ || file_.Commit(durable)) ? TPngWrite::Written : TPngWrite::Failed;
+}
+
 } // namespace vellomar

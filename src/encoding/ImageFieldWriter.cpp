@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "LineBuffer.h"
 #include "PixelTokens.h"
@@ -14,13 +15,17 @@ namespace vellomar {
 
 namespace {
 
-// Decimal numbers are never upper-cased and never padded.
+// Decimal numbers are never upper-cased and never padded. In a JSON array a comma follows the
+// component count only when values follow it.
 std::string HeaderLine(const TStyleFrame& frame, const TRasterImage& image, int components) {
     std::string line;
     line.append(frame.LineOpening).append(frame.HeaderWord);
-    line.append(std::to_string(image.Width())).append(" ");
-    line.append(std::to_string(image.Height())).append(" ");
-    line.append(std::to_string(components)).append(frame.LineClosing);
+    line.append(std::to_string(image.Width())).append(frame.HeaderSeparator);
+    line.append(std::to_string(image.Height())).append(frame.HeaderSeparator);
+    line.append(std::to_string(components));
+    if (frame.JsonArray && image.Width() > 0 && image.Height() > 0)
+        line.append(",");
+    line.append(frame.LineClosing);
     return line;
 }
 
@@ -31,10 +36,12 @@ std::size_t MaxTokensPerLine(std::int32_t pixelsPerLine, std::int32_t width) {
 
 // Mode and mask presence are template arguments so that the pixel value folds to the few
 // operations one case needs. tokens is taken by value: a local copy stays in registers while the
-// loop stores characters, which could otherwise alias it.
-template <TColorMode Mode, bool Masked>
+// loop stores characters, which could otherwise alias it. The decimal writer makes a JSON array:
+// a comma after every value but the last.
+template <TColorMode Mode, bool Masked, class TTokens>
 void WriteRows(const TRasterImage& image, const TRasterImage* mask, std::int32_t pixelsPerLine,
-               const TTokenWriter tokens, const TLineBuffer& line, TOutputLines& output) {
+               const TTokens tokens, const TLineBuffer& line, TOutputLines& output) {
+    constexpr bool kCommas = std::is_same_v<TTokens, TDecimalTokenWriter>;
     const std::int32_t width = image.Width();
     const std::int32_t perLine = std::max(pixelsPerLine, 1);
     for (std::int32_t y = image.Height() - 1; y >= 0; --y) { // bottom row first
@@ -47,6 +54,12 @@ void WriteRows(const TRasterImage& image, const TRasterImage* mask, std::int32_t
             char* p = line.Start();
             for (const std::int32_t end = x + count; x < end; ++x) {
                 p = tokens.Put(p, RowPixelValue(row, maskRow, Mode, x));
+                if constexpr (kCommas)
+                    *p++ = ',';
+                *p++ = ' ';
+            }
+            if (kCommas && y == 0 && x == width && count > 0) {
+                p -= 2; // the last value of all ends the array: no comma after it
                 *p++ = ' ';
             }
             if (count < perLine) {
@@ -60,13 +73,22 @@ void WriteRows(const TRasterImage& image, const TRasterImage* mask, std::int32_t
     }
 }
 
-template <TColorMode Mode>
+template <TColorMode Mode, class TTokens>
 void WriteRows(const TRasterImage& image, const TRasterImage* mask, std::int32_t pixelsPerLine,
-               const TTokenWriter tokens, const TLineBuffer& line, TOutputLines& output) {
+               const TTokens tokens, const TLineBuffer& line, TOutputLines& output) {
     if (mask != nullptr)
         WriteRows<Mode, true>(image, mask, pixelsPerLine, tokens, line, output);
     else
         WriteRows<Mode, false>(image, nullptr, pixelsPerLine, tokens, line, output);
+}
+
+template <class TTokens>
+void WriteRows(TColorMode mode, const TRasterImage& image, const TRasterImage* mask, std::int32_t pixelsPerLine,
+               const TTokens tokens, const TLineBuffer& line, TOutputLines& output) {
+    if (mode == cmGrayscale)
+        WriteRows<cmGrayscale>(image, mask, pixelsPerLine, tokens, line, output);
+    else
+        WriteRows<cmRGB>(image, mask, pixelsPerLine, tokens, line, output);
 }
 
 } // namespace
@@ -82,11 +104,11 @@ void TImageFieldWriter::Write(const TRasterImage& image, const TRasterImage* mas
 
     const TLineBuffer line(MaxTokensPerLine(options.PixelsPerLine, image.Width()), frame.LineOpening,
                            frame.LineClosing);
-    const TTokenWriter tokens(options.Uppercase, options.PadTokens ? 2 * components : 0);
-    if (options.ColorMode == cmGrayscale)
-        WriteRows<cmGrayscale>(image, mask, options.PixelsPerLine, tokens, line, output);
+    if (frame.JsonArray)
+        WriteRows(options.ColorMode, image, mask, options.PixelsPerLine, TDecimalTokenWriter(), line, output);
     else
-        WriteRows<cmRGB>(image, mask, options.PixelsPerLine, tokens, line, output);
+        WriteRows(options.ColorMode, image, mask, options.PixelsPerLine,
+                  TTokenWriter(options.Uppercase, options.PadTokens ? 2 * components : 0), line, output);
     if (output.Failed())
         return;
 

@@ -6,9 +6,14 @@
 
 namespace vellomar {
 
+namespace {
+constexpr std::size_t kMaxTokenLength = std::max(TTokenWriter::kMaxLength, TDecimalTokenWriter::kMaxLength);
+constexpr std::size_t kMaxSeparatorLength = 2; // ", " in a JSON array
+} // namespace
+
 TLineBuffer::TLineBuffer(std::size_t maxTokens, std::string_view opening, std::string_view closing)
-    : data_(std::make_unique<char[]>(opening.size() + maxTokens * (TTokenWriter::kMaxLength + 1) + closing.size() +
-                                     TTokenWriter::kOverreach)),
+    : data_(std::make_unique<char[]>(opening.size() + maxTokens * (kMaxTokenLength + kMaxSeparatorLength) +
+                                     closing.size() + TTokenWriter::kOverreach)),
       start_(data_.get() + opening.size()),
       closing_(closing) {
     std::copy(opening.begin(), opening.end(), data_.get());

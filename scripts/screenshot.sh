@@ -2,14 +2,20 @@
 # Takes the README's pictures of the window, frame and title bar included: on a virtual X display
 # with a real window manager (openbox), the window at start and after converting the samples, on
 # the Output tab and on the Box tab.
-# Usage: scripts/screenshot.sh [FOLDER]   (default docs; builds the default preset first)
+# Usage: scripts/screenshot.sh [--windows] [FOLDER]   (default docs; builds the preset first)
+# With --windows, the Windows build's window under Wine, in a Wine prefix made for the pictures.
 set -euo pipefail
+preset=default
+if [ "${1:-}" = --windows ]; then
+  preset=windows
+  shift
+fi
 out=$(realpath -m "${1:-docs}")
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
-cmake --preset default >/dev/null
-cmake --build --preset default -j 2 --target Vellomar converted_window >/dev/null
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j 2 --target Vellomar converted_window >/dev/null
 mkdir -p "$out"
 
 display=":$((90 + RANDOM % 100))"
@@ -54,6 +60,18 @@ shoot() {
   app=
 }
 
-shoot screenshot-window.png build/default/src/main/Vellomar
-shoot screenshot-converted.png build/default/tools/converted_window samples/picture.bmp samples/mask.bmp
-shoot screenshot-box.png build/default/tools/converted_window samples/picture.bmp samples/mask.bmp box
+if [ "$preset" = default ]; then
+  shoot screenshot-window.png build/default/src/main/Vellomar
+  shoot screenshot-converted.png build/default/tools/converted_window samples/picture.bmp samples/mask.bmp
+  shoot screenshot-box.png build/default/tools/converted_window samples/picture.bmp samples/mask.bmp box
+else
+  prefix=build/windows/screenshot-prefix
+  wine=(cmake/wine-prefix.sh "$prefix")
+  "${wine[@]}" start
+  trap 'cleanup; "${wine[@]}" stop' EXIT
+  VELLOMAR_WINE_DLL_FOLDERS=$(sed -n 's/^VELLOMAR_WINE_DLL_FOLDERS:INTERNAL=//p' build/windows/CMakeCache.txt)
+  export VELLOMAR_WINE_DLL_FOLDERS
+  shoot screenshot-windows-window.png "${wine[@]}" show build/windows/src/main/Vellomar.exe
+  shoot screenshot-windows-converted.png "${wine[@]}" show build/windows/tools/converted_window.exe \
+    samples/picture.bmp samples/mask.bmp
+fi

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever the build and the tests need and this machine lacks.
-# Idempotent: when every package is present it only asks dpkg and returns.
+# Then cross-builds the Windows picture libraries (scripts/windows-deps.sh), once per machine.
+# Idempotent: when every package is present it only asks dpkg, and a built library is kept.
 set -euo pipefail
 
 packages=(
@@ -17,6 +18,9 @@ packages=(
   x11-utils imagemagick # scripts/screenshot.sh: xwininfo finds the window, import saves it
   openbox # scripts/screenshot.sh: a real window manager draws the frame, title bar and icon
   g++-mingw-w64-x86-64-posix googletest wine wine64 # the windows preset, its tests under Wine
+  libz-mingw-w64-dev nasm # zlib for the Windows build; nasm for libjpeg-turbo's SIMD code
+  nsis # the Windows setup program (CPack NSIS)
+  ccache # scripts/test.sh compiles through it when present
   dpkg-dev file lintian # the Debian package: dpkg-shlibdeps and file find its dependencies
   desktop-file-utils # desktop-file-validate checks the desktop entry the package installs
 )
@@ -36,3 +40,5 @@ if ((${#missing[@]})); then
   $sudo apt-get update -qq
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+"$(dirname "$0")/windows-deps.sh"

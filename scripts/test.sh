@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: once optimised, once under
-# AddressSanitizer + UndefinedBehaviorSanitizer, once built for Windows and run under Wine; builds
-# the Debian package and checks it with lintian; then runs each of the two fuzz targets for
-# FUZZ_SECONDS (default 50) seconds, where any finding fails the run.
+# AddressSanitizer + UndefinedBehaviorSanitizer, once built for Windows and run under Wine (with the
+# window: the setup program among them, installed and uninstalled); builds the Debian package and checks it with
+# lintian; then runs each of the two fuzz targets for FUZZ_SECONDS (default 50) seconds, where any
+# finding fails the run. Compiles through ccache when it is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
+
+if command -v ccache >/dev/null; then
+  export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+fi
 
 export QT_QPA_PLATFORM=offscreen
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -25,6 +30,11 @@ done
 echo "== windows build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
+# The setup program exists where the preset builds the window (VELLOMAR_WITH_WINDOW).
+if cmake --build --preset windows --target help | grep -q '^package:'; then
+  echo "== Windows setup program"
+  cmake --build --preset windows --target package
+fi
 echo "== windows tests (under Wine)"
 ctest --preset windows -j "$jobs"
 

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "vellomar/ConvertOptions.h"
-#include "vellomar/CrLfLines.h"
 #include "vellomar/RasterImage.h"
 #include "vellomar/ReplacingFile.h"
 #include "vellomar/SFImage.h"
@@ -36,7 +35,6 @@ private:
     bool toFile_ = false;
     TReplacingFile file_;
     TTextFile text_; // after file_, so that it is destroyed first, while the file is open
-    TCrLfLines lines_{text_};
 };
 
 } // namespace vellomar

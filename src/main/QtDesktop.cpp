@@ -4,12 +4,11 @@
 #include <cstddef>
 #include <vector>
 
-#include <QDesktopServices>
 #include <QFileDialog>
-#include <QUrl>
 #include <QMessageBox>
 
 #include "FileDialog.h"
+#include "ShellOpen.h"
 #include "vellomar/MessageBox.h"
 
 namespace vellomar {
@@ -62,15 +61,17 @@ bool TQtDesktop::ExecuteFileDialog(TOpenDialog& settings, QWidget* owner) {
     return true;
 }
 
-void TQtDesktop::OpenDocument(QWidget*, const QString& fileName) {
-    (void)QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+void TQtDesktop::OpenDocument(QWidget* owner, const QString& fileName) {
+    OpenWithDesktop(owner, fileName);
 }
 
 std::unique_ptr<QFileDialog> TQtDesktop::BuildFileDialog(const TOpenDialog& settings, QWidget* owner) {
     auto dialog = std::make_unique<QFileDialog>(owner);
+#ifndef _WIN32
     // Qt's own dialog, so that the title, the filter names and the must-exist check are the same
-    // on every desktop.
+    // on every Linux desktop. Windows shows its own, which keeps all of them.
     dialog->setOption(QFileDialog::DontUseNativeDialog);
+#endif
     // The filter list shows each entry's description as written, without Qt's pattern suffix.
     dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setAcceptMode(settings.Kind() == TDialogKind::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -151,7 +151,6 @@ TEST_F(ConvertSaveTest, MaskCases) {
 
 TEST_F(ConvertSaveTest, FailuresLeaveTheWindowAsWritten) {
     const std::string bomb = dir_.Write("bomb.bmp", test::RunLengthBomb(16384, 16384));
-    const std::string fifo = dir_.MakeFifo("pipe.bmp"); // refused at once: the window never waits on it
     struct Case {
         std::string image;
         std::string mask;
@@ -160,15 +159,18 @@ TEST_F(ConvertSaveTest, FailuresLeaveTheWindowAsWritten) {
         bool imageChanged;
         bool saveEnabled;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {missingFile_, "", "Cannot open file " + QString::fromStdString(missingFile_) + ".", "Gui_tests", false, true},
         {emptyFile_, "", "Cannot load the bitmap", "Error", true, false},
         {otherFile_, missingFile_, "Cannot open file " + QString::fromStdString(missingFile_) + ".", "Gui_tests", true,
          true},
         {bomb, "", "Bitmap image is too large.", "Gui_tests", false, true},
-        {fifo, "", "Cannot open file " + QString::fromStdString(fifo) + ".", "Gui_tests", false, true},
-        {otherFile_, fifo, "Cannot open file " + QString::fromStdString(fifo) + ".", "Gui_tests", true, true},
     };
+#ifndef _WIN32 // a Windows folder holds no named pipe
+    const std::string fifo = dir_.MakeFifo("pipe.bmp"); // refused at once: the window never waits on it
+    cases.push_back({fifo, "", "Cannot open file " + QString::fromStdString(fifo) + ".", "Gui_tests", false, true});
+    cases.push_back({otherFile_, fifo, "Cannot open file " + QString::fromStdString(fifo) + ".", "Gui_tests", true, true});
+#endif
     for (const Case& c : cases) {
         Desktop().Boxes.clear();
         Convert(imageFile_, maskFile_, true); // a good conversion first
@@ -331,14 +333,16 @@ TEST_F(ConvertSaveTest, CancelAndFailedSavesTouchNothingAndCallNoDesktop) {
     Form().BitBtnSave->click();
     EXPECT_TRUE(Desktop().Boxes.empty());
 
-    const std::string fifo = dir_.MakeFifo("pipe.wrl");
-    const test::TFifoWatchdog watchdog(fifo); // a window stuck waiting for a reader is freed
     struct Case { fs::path target; QString box; };
     std::vector<Case> cases = {
         {dir_.Path() / "no-folder" / "x.wrl", "Cannot create output file"},
         {dir_.Path(), "Cannot create output file"}, // a folder
-        {fifo, "Cannot create output file"},        // a named pipe nobody reads
     };
+#ifndef _WIN32 // a Windows folder holds no named pipe
+    const std::string fifo = dir_.MakeFifo("pipe.wrl");
+    const test::TFifoWatchdog watchdog(fifo); // a window stuck waiting for a reader is freed
+    cases.push_back({fifo, "Cannot create output file"}); // a named pipe nobody reads
+#endif
     if (fs::exists("/dev/full"))
         cases.push_back({"/dev/full", "Cannot write output file"});
     for (const Case& c : cases) {
@@ -350,7 +354,9 @@ TEST_F(ConvertSaveTest, CancelAndFailedSavesTouchNothingAndCallNoDesktop) {
         EXPECT_EQ(Desktop().Boxes[0].Flags, 16);
     }
     EXPECT_FALSE(fs::exists(dir_.Path() / "no-folder"));
+#ifndef _WIN32
     EXPECT_FALSE(watchdog.Fired()) << "Save waited for a reader of the pipe";
+#endif
     EXPECT_TRUE(Desktop().OpenedDocuments.empty());
     EXPECT_EQ(ViewLines(*Form().MemoOutput), before); // nothing the user has is lost
     EXPECT_TRUE(Form().BitBtnSave->isEnabled());

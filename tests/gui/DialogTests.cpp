@@ -240,7 +240,11 @@ TEST(QtFileDialog, TheOpenDialogIsConfiguredAsTheWindowSetsItUp) {
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptOpen);
         EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile) << "only an existing file can be confirmed";
         EXPECT_EQ(dialog->defaultSuffix(), "bmp");
+#ifdef _WIN32
+        EXPECT_FALSE(dialog->testOption(QFileDialog::DontUseNativeDialog)) << "Windows shows its own dialog";
+#else
         EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+#endif
         EXPECT_TRUE(dialog->isSizeGripEnabled());
         EXPECT_EQ(dialog->nameFilters(),
                   QStringList({"Image Files (*.bmp *.png *.jpg *.jpeg) (*.bmp *.png *.jpg *.jpeg)", "All Files (*)"}));

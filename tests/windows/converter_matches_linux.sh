@@ -54,6 +54,21 @@ runs=(
   '2 -s pascal picture.bmp'
   '2 --no-such-option picture.bmp'
   '2 picture.bmp extra'
+  '0 picture.png'
+  '0 picture.jpg'
+  '0 -m mask.png -g picture.jpg'
+  '0 -m mask.jpg -s c picture.png'
+  '0 -m mask.png -s vrml -o out.wrl palette.png'
+  '0 alpha.png'
+  '0 -m alpha.png deep.png'
+  '0 progressive.jpg'
+  '0 -m grey.jpg big.jpg'
+  '0 -m small.png picture.jpg | Mask dimensions differ from image'
+  '1 cut.png | Bitmap image is not valid.'
+  '1 cut.jpg | Bitmap image is not valid.'
+  '1 -m cut.jpg picture.png | Bitmap image is not valid.'
+  '1 -m cut.png picture.bmp | Bitmap image is not valid.'
+  '1 text.png'
   '0 --help'
   '0 --version'
 )
@@ -81,6 +96,27 @@ bitmap_header() { # WIDTH HEIGHT, 24 bits a pixel, rows a multiple of four bytes
 }
 { bitmap_header 1 1; printf '\xff\xff\xff\x00'; } >"$fixture/one-pixel.bmp"
 { bitmap_header 512 512; head -c $((512 * 512 * 3)) /dev/urandom; } >"$fixture/big.bmp"
+
+# PNG and JPEG pictures and masks in the variants their decoders treat apart, and cut-off copies.
+(
+  cd "$fixture"
+  im() { convert "$@" || { echo "ImageMagick's convert failed on $*"; exit 1; }; }
+  im picture.bmp -strip picture.png
+  im picture.bmp -strip PNG8:palette.png
+  im picture.bmp -strip -alpha set -channel A -fx 'i/w' alpha.png
+  im picture.bmp -strip -depth 16 PNG48:deep.png
+  im picture.bmp -strip -resize 50% small.png
+  im mask.bmp -strip -colorspace Gray mask.png
+  im picture.bmp -strip -quality 85 picture.jpg
+  im picture.bmp -strip -interlace JPEG progressive.jpg
+  im mask.bmp -strip -colorspace Gray mask.jpg
+  im big.bmp -strip -quality 90 big.jpg
+  im big.bmp -strip -colorspace Gray grey.jpg
+  half() { head -c $(($(stat -c %s "$1") / 2)) "$1"; }
+  half picture.png >cut.png
+  half picture.jpg >cut.jpg
+  cp text.bmp text.png
+) || exit 1
 
 run_in() { # FOLDER ARGS... : runs the rest of the line in a fresh copy of the fixture
   local folder=$1

@@ -1,0 +1,18 @@
+; What the setup program adds to the installation that the generator writes: the window in the
+; "Open with" list of the picture types it reads. It never sets itself as a type's default program:
+; only the application's own key names the types, and no type's key is written.
+!macro VellomarRegisterOpenWith
+  WriteRegStr SHCTX "Software\Classes\Applications\Vellomar.exe" "FriendlyAppName" "Vellomar"
+  WriteRegStr SHCTX "Software\Classes\Applications\Vellomar.exe\DefaultIcon" "" "$INSTDIR\bin\Vellomar.exe,0"
+  WriteRegStr SHCTX "Software\Classes\Applications\Vellomar.exe\shell\open\command" "" '"$INSTDIR\bin\Vellomar.exe" "%1"'
+  WriteRegStr SHCTX "Software\Classes\Applications\Vellomar.exe\SupportedTypes" ".bmp" ""
+  WriteRegStr SHCTX "Software\Classes\Applications\Vellomar.exe\SupportedTypes" ".png" ""
+  WriteRegStr SHCTX "Software\Classes\Applications\Vellomar.exe\SupportedTypes" ".jpg" ""
+  WriteRegStr SHCTX "Software\Classes\Applications\Vellomar.exe\SupportedTypes" ".jpeg" ""
+!macroend
+
+!macro VellomarUnregisterOpenWith
+  DeleteRegKey SHCTX "Software\Classes\Applications\Vellomar.exe"
+  ; The generator leaves the vendor's key behind once the program's key in it is gone.
+  DeleteRegKey /ifempty SHCTX "Software\Vellomar"
+!macroend

@@ -117,7 +117,7 @@ TEST_F(ReplacingFileTest, ANameThatIsNotAsciiIsReplaced) {
     EXPECT_EQ(test::FileNames(dir_.Path()).size(), 1u) << "nothing left beside it";
 }
 
-TEST_F(ReplacingFileTest, ALinkStaysALinkAndItsFileIsReplaced) {
+TEST_F(ReplacingFileTest, ALinkStaysALinkAndItsFileIsReplacedUnlessItLeadsNowhere) {
     Put(target_, "old");
     const fs::path link = dir_.Path() / "link.txt";
     std::error_code error;
@@ -130,6 +130,14 @@ TEST_F(ReplacingFileTest, ALinkStaysALinkAndItsFileIsReplaced) {
     ASSERT_TRUE(file.Commit(false));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(test::ReadFileBytes(target_), "new");
+
+    // A link that leads nowhere is refused: replacing it would turn it into a plain file.
+    const fs::path dangling = dir_.Path() / "dangling.txt";
+    fs::create_symlink(dir_.Path() / "missing.txt", dangling);
+    TReplacingFile refused;
+    EXPECT_FALSE(refused.Open(dangling.string()));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(test::FileNames(dir_.Path()), (std::vector<std::string>{"dangling.txt", "link.txt", "out.txt"}));
 }
 
 TEST_F(ReplacingFileTest, OpenFailsWithoutTouchingAnything) {

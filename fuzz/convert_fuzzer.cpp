@@ -8,11 +8,8 @@
 //   bytes 1-4 PixelsPerLine, signed, little-endian
 //   bytes 5-6 the picture's length, little-endian, taken modulo the bytes that follow plus one
 // Any failure other than the loader's own errors is a finding, as in bmp_fuzzer.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -21,12 +18,13 @@
 #include <string_view>
 #include <vector>
 
+#include "BitmapWriter.h"
 #include "LoadBound.h"
-#include "vellomar/LoadErrors.h"
+#include "StyleFrames.h"
 #include "vellomar/ConvertOptions.h"
 #include "vellomar/ImageFieldWriter.h"
+#include "vellomar/LoadErrors.h"
 #include "vellomar/MaskLoading.h"
-#include "vellomar/Messages.h"
 #include "vellomar/PictureLoading.h"
 #include "vellomar/RasterImage.h"
 
@@ -43,45 +41,6 @@ void Check(bool condition) {
     if (!condition)
         std::abort();
 }
-
-// The two files of a run, in a folder of this process's own, removed at exit.
-class TFiles {
-public:
-    TFiles() {
-        char pattern[] = "/tmp/vellomar-fuzz-XXXXXX";
-        Check(mkdtemp(pattern) != nullptr);
-        folder_ = pattern;
-        Picture = folder_ + "/picture.bmp";
-        Mask = folder_ + "/mask.bmp";
-    }
-    ~TFiles() {
-        std::remove(Picture.c_str());
-        std::remove(Mask.c_str());
-        rmdir(folder_.c_str());
-    }
-    static void Write(const std::string& name, std::span<const std::uint8_t> bytes) {
-        std::FILE* f = std::fopen(name.c_str(), "wb");
-        Check(f != nullptr);
-        Check(bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
-        Check(std::fclose(f) == 0);
-    }
-
-    std::string Picture;
-    std::string Mask;
-
-private:
-    std::string folder_;
-};
-
-class TRecordingBox : public IMessageBox {
-public:
-    int MessageBox(const std::string& text, const std::string& caption, int flags) override {
-        Check(caption == kErrorCaption && flags == kErrorFlags);
-        Texts.push_back(text);
-        return 0;
-    }
-    std::vector<std::string> Texts;
-};
 
 // The reference encoder: the text format's rules written out as plainly as possible.
 std::uint32_t Grey(TRGB c) {
@@ -101,48 +60,17 @@ std::string Token(std::uint32_t value, bool upper, std::size_t minDigits) {
     return std::string(upper ? "0X" : "0x") + std::string(reversed.rbegin(), reversed.rend());
 }
 
-// The lines each style puts around the field, and the text before the header line's numbers.
-struct TFrame {
-    std::vector<std::string> head;
-    std::string headerWord = "image ";
-    std::vector<std::string> trailer;
-};
-
-TFrame Frame(TOutputStyle style) {
-    TFrame f;
-    switch (style) {
-    case osVRMLBox:
-        f.head = {"#VRML V2.0 utf8", "DEF TEXTURE PixelTexture {"};
-        f.trailer = {"}", "Shape {", "  appearance Appearance {", "    material Material {}",
-                     "    texture USE TEXTURE", "  }", "  geometry Box {}", "}"};
-        break;
-    case osX3DClassic:
-        f.head = {"#X3D V3.3 utf8", "PROFILE Interchange", "Shape {", "  appearance Appearance {",
-                  "    material Material {}", "    texture DEF TEXTURE PixelTexture {"};
-        f.trailer = {"    }", "  }", "  geometry Box {}", "}"};
-        break;
-    case osX3DXML:
-        f.head = {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<X3D profile=\"Interchange\" version=\"3.3\">",
-                  "  <Scene>", "    <Shape>", "      <Appearance>", "        <Material/>"};
-        f.headerWord = "        <PixelTexture DEF=\"TEXTURE\" image=\"";
-        f.trailer = {"\"/>", "      </Appearance>", "      <Box/>", "    </Shape>", "  </Scene>", "</X3D>"};
-        break;
-    default:
-        break;
-    }
-    return f;
-}
-
 std::vector<std::string> ReferenceLines(const TRasterImage& image, const TRasterImage* mask,
                                         const TConvertOptions& o) {
     const bool grey = o.ColorMode == cmGrayscale;
-    const std::string open = o.OutputStyle == osCSource ? "  \"" : "";
-    const std::string close = o.OutputStyle == osCSource ? "\\n\"" : "";
-    const TFrame frame = Frame(o.OutputStyle);
-    std::vector<std::string> lines = frame.head;
+    // The fixed text around the field is the encoder's own: the reference checks the field.
+    const TStyleFrame& frame = StyleFrame(o.OutputStyle);
+    const std::string open(frame.LineOpening);
+    const std::string close(frame.LineClosing);
+    std::vector<std::string> lines(frame.Head.begin(), frame.Head.end());
     const int components = (grey ? 1 : 3) + (mask ? 1 : 0);
     const std::size_t minDigits = o.PadTokens ? 2 * static_cast<std::size_t>(components) : 0;
-    lines.push_back(open + frame.headerWord + std::to_string(image.Width()) + " " + std::to_string(image.Height()) +
+    lines.push_back(open + std::string(frame.HeaderWord) + std::to_string(image.Width()) + " " + std::to_string(image.Height()) +
                     " " + std::to_string(components) + close);
     const std::int64_t perLine = o.PixelsPerLine < 1 ? 1 : o.PixelsPerLine;
     for (std::int32_t y = image.Height() - 1; y >= 0; --y) {
@@ -168,7 +96,7 @@ std::vector<std::string> ReferenceLines(const TRasterImage& image, const TRaster
             rest += tokens[i] + " ";
         lines.push_back(open + rest + close);
     }
-    lines.insert(lines.end(), frame.trailer.begin(), frame.trailer.end());
+    lines.insert(lines.end(), frame.Trailer.begin(), frame.Trailer.end());
     return lines;
 }
 
@@ -189,7 +117,6 @@ private:
 
 // The file reader must give what the in-memory reader gives: the same picture or the same failure.
 std::optional<TRasterImage> LoadThroughFile(const std::string& name, std::span<const std::uint8_t> bytes) {
-    TFiles::Write(name, bytes);
     std::optional<TLoadFailure> fileFailure, memoryFailure;
     TRasterImage fromFile, fromMemory;
     try {
@@ -216,7 +143,8 @@ std::optional<TRasterImage> LoadThroughFile(const std::string& name, std::span<c
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static TFiles files;
+    // The two files of every run, in a folder of this process's own, removed at exit.
+    static const test::TTempDir folder;
     if (size < kSettingsBytes)
         return 0;
     const std::uint8_t flags = data[0];
@@ -232,25 +160,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> pictureBytes = rest.first(split);
     const std::span<const std::uint8_t> maskBytes = rest.subspan(split);
 
-    const std::optional<TRasterImage> image = LoadThroughFile(files.Picture, pictureBytes);
+    const std::optional<TRasterImage> image = LoadThroughFile(folder.Write("picture.bmp", pictureBytes), pictureBytes);
     if (!image || image->Empty())
         return 0;
 
     std::optional<TRasterImage> mask;
     if (maskWanted) {
-        TFiles::Write(files.Mask, maskBytes);
-        TRecordingBox box;
+        const std::string maskName = folder.Write("mask.bmp", maskBytes);
+        TLoadedMask loaded;
         try {
-            mask = LoadMask(files.Mask, *image, box);
+            loaded = LoadMask(maskName, *image);
         } catch (const ELoadError&) {
-            Check(box.Texts.empty());
             return 0; // ends the conversion, as in the window
         }
-        if (mask) {
-            Check(box.Texts.empty() && mask->Width() == image->Width() && mask->Height() == image->Height());
-        } else {
-            Check(box.Texts.size() == 1);
-            Check(box.Texts[0] == (maskBytes.empty() ? kCannotLoadMask : kMaskSizeDiffers));
+        switch (loaded.Outcome) {
+        case TMaskOutcome::Loaded:
+            Check(loaded.Picture.Width() == image->Width() && loaded.Picture.Height() == image->Height());
+            mask = std::move(loaded.Picture);
+            break;
+        case TMaskOutcome::Empty:
+            Check(maskBytes.empty() && loaded.Picture.Empty());
+            break;
+        case TMaskOutcome::OtherSize:
+            Check(!maskBytes.empty() && loaded.Picture.Empty());
+            break;
         }
     }
 

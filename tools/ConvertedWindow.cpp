@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "Application.h"
 #include "CommandLine.h"
 #include "FormMain.h"
 
@@ -18,11 +17,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: converted_window PICTURE MASK\n");
         return 2;
     }
-    const QStringList names = vellomar::CommandLineNames(argc, argv);
-    int qtArgc = 1;
-    vellomar::TApplication application(qtArgc, argv);
-    application.Start(vellomar::FormMain, [&names](vellomar::TFormMain& form) {
-        vellomar::OpenCommandLineNames(form, names);
+    vellomar::RunProgram(argc, argv, [](vellomar::TFormMain& form) {
         form.CheckBoxUseMask->setChecked(true);
         form.RadioGroupOutput->Items().at(vellomar::osVRMLBox)->setChecked(true);
         form.BitBtnConvert->click();

@@ -12,10 +12,9 @@
 #include "MessageLines.h"
 #include "OutputTarget.h"
 #include "vellomar/Exception.h"
-#include "vellomar/MaskLoading.h"
-#include "vellomar/Messages.h"
-#include "vellomar/PictureLoading.h"
-#include "vellomar/RasterImage.h"
+#include "vellomar/InputPictures.h"
+#include "vellomar/MessageBox.h"
+#include "vellomar/OutputStyles.h"
 
 #include "StandardStreams.h"
 
@@ -27,13 +26,15 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// Message boxes become one line each on standard error.
-class TStderrMessages : public IMessageBox {
+// Messages become one line each on standard error; the converter shows no pictures.
+class TStderrMessages : public IPictureView {
 public:
-    int MessageBox(const std::string& text, const std::string&, int) override {
+    int ShowMessage(const std::string& text, const std::string&, int) override {
         PrintMessage(text);
-        return 0;
+        return kBoxResultOk;
     }
+    void ShowPicture(const TRasterImage&) override {}
+    void ShowMask(const TRasterImage&) override {}
 };
 
 struct TArguments {
@@ -48,62 +49,42 @@ struct TArguments {
     bool fsync = false;
 };
 
-TOutputStyle StyleOf(const std::string& name) {
-    if (name == "c")
-        return osCSource;
-    if (name == "vrml")
-        return osVRMLBox;
-    if (name == "x3dv")
-        return osX3DClassic;
-    if (name == "x3d")
-        return osX3DXML;
-    return osPlainText;
-}
-
 int Convert(const TArguments& args) {
     TStderrMessages messages;
     if (const auto clash = OutputOverwritesInput(args.output, args.image, args.mask)) {
         PrintMessage(*clash);
         return kExitFailure;
     }
-    const TRasterImage image = LoadPictureFile(args.image);
-    if (image.Empty()) {
-        messages.MessageBox(kCannotLoadPicture, kErrorCaption, kErrorFlags);
+    // A mask named is a mask wanted: the option is the converter's Use Mask.
+    const std::optional<TInputPictures> pictures = LoadInputPictures({args.image, args.mask, true}, messages);
+    if (!pictures)
         return kExitFailure;
-    }
-    std::optional<TRasterImage> mask;
-    if (MaskWanted(args.mask, true))
-        mask = LoadMask(args.mask, image, messages);
 
-    const TConvertOptions options{args.grayscale ? cmGrayscale : cmRGB, StyleOf(args.style),
+    const TConvertOptions options{args.grayscale ? cmGrayscale : cmRGB, StyleNamed(args.style).value_or(osPlainText),
                                   ReadPixelsPerLine(args.pixelsPerLine), args.uppercase, args.pad};
-
     TOutputTarget output;
     if (!output.Open(args.output)) {
-        messages.MessageBox(kCannotCreateOutput, kErrorCaption, kErrorFlags);
+        ShowError(messages, kCannotCreateOutput);
         return kExitFailure;
     }
-    if (!output.Write(image, mask ? &*mask : nullptr, options, args.fsync)) {
-        messages.MessageBox(kCannotWriteOutput, kErrorCaption, kErrorFlags);
+    if (!output.Write(pictures->Image, pictures->Mask ? &*pictures->Mask : nullptr, options, args.fsync)) {
+        ShowError(messages, kCannotWriteOutput);
         return kExitFailure;
     }
     return kExitOk;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    vellomar::UseBinaryStandardStreams();
-    TArguments args;
-    CLI::App app{"Converts a picture (bitmap, PNG or JPEG) into the text of a VRML97 PixelTexture image field.",
-                 "vellomar-convert"};
+void AddOptions(CLI::App& app, TArguments& args) {
     app.set_version_flag("-V,--version", "vellomar-convert " VELLOMAR_VERSION);
     app.add_option("IMAGE", args.image, "picture file to convert: bitmap, PNG or JPEG")->required();
     app.add_option("-m,--mask", args.mask, "mask picture; its own alpha, or else its brightness, becomes alpha");
     app.add_flag("-g,--grayscale", args.grayscale, "grey levels instead of colour");
+    std::vector<std::string> styles;
+    for (const TStyleRow& row : kOutputStyles)
+        styles.emplace_back(row.Name);
     app.add_option("-s,--style", args.style,
                    "output style (default plain); x3dv and x3d are X3D scenes in the classic and XML encodings")
-        ->check(CLI::IsMember({"plain", "c", "vrml", "x3dv", "x3d"}));
+        ->check(CLI::IsMember(styles));
     app.add_option("-p,--pixels-per-line", args.pixelsPerLine,
                    "maximum values per line, read as the window reads its field (default 32)");
     app.add_flag("-u,--uppercase", args.uppercase, "upper-case hexadecimal");
@@ -114,20 +95,41 @@ int main(int argc, char** argv) {
         ->type_name("FILE")
         ->check([](const std::string& name) { return name.empty() ? std::string("the file name is empty") : ""; });
     app.add_flag("--fsync", args.fsync, "flush the output FILE to the disk before ending");
+}
 
-    // "--name=" with nothing after it is an empty value; the parser would take the next argument
-    // instead, so hand it the two-argument form.
+// The arguments as the parser's vector form takes them: last first, since it consumes them from
+// the back. "--name=" with nothing after it is an empty value; the parser would take the next
+// argument instead, so it gets the two-argument form.
+std::vector<std::string> ParserWords(int argc, char** argv) {
     std::vector<std::string> words;
     for (int i = argc - 1; i > 0; --i) {
         std::string word = argv[i];
-        if (word.size() > 3 && word.starts_with("--") && word.back() == '=' &&
-            word.find('=') == word.size() - 1) {
+        if (word.size() > 3 && word.starts_with("--") && word.back() == '=' && word.find('=') == word.size() - 1) {
             words.emplace_back();
             word.pop_back();
         }
         words.push_back(std::move(word));
     }
+    return words;
+}
 
+int ReportUsageError(const CLI::ParseError& error) {
+    PrintMessage(error.what()); // it may quote an argument
+    std::cerr << "usage: vellomar-convert [-m FILE] [-g] [-s " << StyleNames("|")
+              << "] [-p N] [-u] [--pad] [-o FILE] [--fsync] IMAGE\n"
+              << "Run with --help for more information.\n";
+    return kExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    UseBinaryStandardStreams();
+    TArguments args;
+    CLI::App app{"Converts a picture (bitmap, PNG or JPEG) into the text of a VRML97 PixelTexture image field.",
+                 "vellomar-convert"};
+    AddOptions(app, args);
+    std::vector<std::string> words = ParserWords(argc, argv);
     try {
         app.parse(words);
     } catch (const CLI::CallForHelp& e) {
@@ -135,16 +137,13 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        vellomar::PrintMessage(e.what()); // it may quote an argument
-        std::cerr << "usage: vellomar-convert [-m FILE] [-g] [-s plain|c|vrml|x3dv|x3d] [-p N] [-u] [--pad] [-o FILE] [--fsync] IMAGE\n"
-                  << "Run with --help for more information.\n";
-        return kExitUsage;
+        return ReportUsageError(e);
     }
 
     try {
         return Convert(args);
     } catch (...) {
-        vellomar::PrintMessage(vellomar::ErrorDisplayText(vellomar::FailureMessage(std::current_exception())));
+        PrintMessage(ErrorDisplayText(FailureMessage(std::current_exception())));
     }
     return kExitFailure;
 }

@@ -4,7 +4,6 @@
 
 #include "ByteSource.h"
 #include "PictureDecoder.h"
-#include "vellomar/Messages.h"
 
 namespace vellomar {
 
@@ -14,18 +13,14 @@ bool MaskWanted(const std::string& maskFileName, bool useMask) noexcept {
 
 // The mask's declared size is compared before its pixels are decoded, so a mask of another size
 // costs nothing, however large it claims to be.
-std::optional<TRasterImage> LoadMask(const std::string& maskFileName, const TRasterImage& image, IMessageBox& box) {
+TLoadedMask LoadMask(const std::string& maskFileName, const TRasterImage& image) {
     detail::TFileSource source(maskFileName);
     const std::unique_ptr<detail::TPictureDecoder> decoder = detail::ReadPictureHeader(source);
-    if (!decoder) {
-        box.MessageBox(kCannotLoadMask, kErrorCaption, kErrorFlags);
-        return std::nullopt;
-    }
-    if (decoder->Width() != image.Width() || decoder->Height() != image.Height()) {
-        box.MessageBox(kMaskSizeDiffers, kErrorCaption, kErrorFlags);
-        return std::nullopt;
-    }
-    return decoder->DecodeMaskPixels();
+    if (!decoder)
+        return {TMaskOutcome::Empty, {}};
+    if (decoder->Width() != image.Width() || decoder->Height() != image.Height())
+        return {TMaskOutcome::OtherSize, {}};
+    return {TMaskOutcome::Loaded, decoder->DecodeMaskPixels()};
 }
 
 } // namespace vellomar

@@ -76,12 +76,12 @@ void TApplication::Run() {
 }
 
 void TApplication::ShowException(const Exception& failure) {
-    MessageBox(ErrorDisplayText(failure.Message), title_.toStdString(), kErrorFlags);
+    ShowMessage(ErrorDisplayText(failure.Message), title_.toStdString(), kErrorFlags);
 }
 
-int TApplication::MessageBox(const std::string& text, const std::string& caption, int flags) {
+int TApplication::ShowMessage(const std::string& text, const std::string& caption, int flags) {
     QWidget* owner = mainForm_ != nullptr && mainForm_->isVisible() ? mainForm_ : nullptr;
-    return desktop_->MessageBox(owner, QString::fromStdString(text), QString::fromStdString(caption), flags);
+    return desktop_->ShowMessage(owner, QString::fromStdString(text), QString::fromStdString(caption), flags);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -41,16 +41,20 @@ public:
     void Run();
     // The default error display: the message, with ErrorDisplayText's rule, in an error box under the title.
     void ShowException(const Exception& failure);
-    int MessageBox(const std::string& text, const std::string& caption, int flags) override;
+    int ShowMessage(const std::string& text, const std::string& caption, int flags) override;
 
-    // Initialize, CreateForm, prepare on the new window, and Run inside one protected region: a
-    // failure there is shown by ShowException and ends the start-up.
+    // Initialize, CreateForm and prepare on the new window: the start-up before Run.
+    template <class TFormClass>
+    void Open(TFormClass*& reference, const std::function<void(std::type_identity_t<TFormClass>&)>& prepare = {});
+    // Open and Run inside one protected region: a failure there is shown by ShowException and ends
+    // the start-up.
     template <class TFormClass>
     void Start(TFormClass*& reference, const std::function<void(std::type_identity_t<TFormClass>&)>& prepare = {}) noexcept;
     // Runs an event handler; a failure escaping it is shown by ShowException and goes no further.
     template <class THandler> void Dispatch(THandler&& handler) noexcept;
 
     const QString& Title() const { return title_; }
+    // For the tests, which check that the first window created became the main one.
     TForm* MainForm() const { return mainForm_; }
     IDesktop& Desktop() const { return *desktop_; }
     void SetDesktop(std::unique_ptr<IDesktop> desktop) { desktop_ = std::move(desktop); }
@@ -83,12 +87,17 @@ template <class TFormClass> void TApplication::CreateForm(TFormClass*& reference
 }
 
 template <class TFormClass>
+void TApplication::Open(TFormClass*& reference, const std::function<void(std::type_identity_t<TFormClass>&)>& prepare) {
+    Initialize();
+    CreateForm(reference);
+    if (prepare)
+        prepare(*reference);
+}
+
+template <class TFormClass>
 void TApplication::Start(TFormClass*& reference, const std::function<void(std::type_identity_t<TFormClass>&)>& prepare) noexcept {
     try {
-        Initialize();
-        CreateForm(reference);
-        if (prepare)
-            prepare(*reference);
+        Open(reference, prepare);
         Run();
     } catch (...) {
         ShowFailure(std::current_exception());

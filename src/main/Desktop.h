@@ -8,9 +8,6 @@ namespace vellomar {
 
 class TOpenDialog;
 
-// What MessageBox returns for its one OK button.
-inline constexpr int IDOK = 1;
-
 // Everything the program asks of the desktop that waits for the user: message boxes and the file
 // dialogs. The application object holds one; the default shows Qt's boxes and dialogs, and the tests
 // put a scripted one in its place, so that nothing there waits on a modal loop.
@@ -18,8 +15,8 @@ class IDesktop {
 public:
     virtual ~IDesktop() = default;
 
-    // A modal box over owner (may be null) with the flags of MessageBox.h; returns the button pressed.
-    virtual int MessageBox(QWidget* owner, const QString& text, const QString& caption, int flags) = 0;
+    // A modal box over owner (may be null) with the flags of vellomar/MessageBox.h; returns the button pressed.
+    virtual int ShowMessage(QWidget* owner, const QString& text, const QString& caption, int flags) = 0;
 
     // Shows the dialog modally, starting from its FileName and FilterIndex. When the user confirms a
     // file, writes the chosen FileName and FilterIndex back and returns true; a cancel changes nothing.

@@ -1,15 +1,12 @@
 #include "FormMain.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTabWidget>
-
-#include <optional>
-
-#include <QGuiApplication>
 
 #include "Application.h"
 #include "FileDrop.h"
@@ -17,12 +14,7 @@
 #include "MemoOutputLines.h"
 #include "OutputFile.h"
 #include "ui_FormMain.h"
-#include "vellomar/ImageFieldWriter.h"
-#include "vellomar/MaskLoading.h"
-#include "vellomar/MessageBox.h"
-#include "vellomar/Messages.h"
-#include "vellomar/PictureLoading.h"
-#include "vellomar/RasterImage.h"
+#include "vellomar/OutputStyles.h"
 
 namespace vellomar {
 
@@ -49,27 +41,20 @@ private:
     QWidget& view_;
 };
 
-TOutputStyle OutputStyleOf(int itemIndex) {
-    return itemIndex == 1 ? osCSource : itemIndex == 2 ? osVRMLBox : osPlainText;
-}
-
 } // namespace
 
-std::string AboutText() {
-    return "Convert bitmap images to VRML PixelTexture node\n\n" +
-           TFormMain::tr("Written by the Vellomar developers").toStdString();
-}
-
 TFormMain::TFormMain(QWidget* Owner) : TForm(Owner) {
-    BuildControls();
-    BitBtnConvert->setEnabled(false);
-    BitBtnSave->setEnabled(false);
-    CheckBoxUseMask->setEnabled(false);
-}
-
-void TFormMain::BuildControls() {
     Ui::TFormMain form;
     form.setupUi(this);
+    TakeControls(form);
+    CreateDialogs();
+    SetFrame();
+    SetKeys();
+    BindHandlers();
+    EnableAtStart(*this);
+}
+
+void TFormMain::TakeControls(const Ui::TFormMain& form) {
     ButtonBrowseInputFile = form.ButtonBrowseInputFile;
     BitBtnConvert = form.BitBtnConvert;
     BitBtnQuit = form.BitBtnQuit;
@@ -94,6 +79,12 @@ void TFormMain::BuildControls() {
     ScrollBoxMask = form.ScrollBoxMask;
     ImageMask = form.ImageMask;
 
+    // The memo starts holding one empty line: one line break.
+    MemoOutput->setPlainText(QStringLiteral("\n"));
+    UpDownPixelsPerLine->setAssociate(LabeledEditPixelsPerLine);
+}
+
+void TFormMain::CreateDialogs() {
     OpenDialogInputFile = new TOpenDialog(this, Application->Desktop());
     OpenDialogInputFile->Title = QStringLiteral("Input File");
     OpenDialogInputFile->Filter =
@@ -106,11 +97,9 @@ void TFormMain::BuildControls() {
     SaveDialogOutputFile->Filter = QStringLiteral(
         "Text Files (*.txt)|*.txt|C Files (*.c)|*.c|C++ Files (*.cpp)|*.cpp|VRML Files (*.wrl)|*.wrl|All Files (*.*)|*.*");
     SaveDialogOutputFile->Options = ofOverwritePrompt | ofHideReadOnly | ofEnableSizing;
+}
 
-    // The memo starts holding one empty line: one line break.
-    MemoOutput->setPlainText(QStringLiteral("\n"));
-    UpDownPixelsPerLine->setAssociate(LabeledEditPixelsPerLine);
-
+void TFormMain::SetFrame() {
     // A fixed dialog frame: a title bar with the system menu and the close box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -120,7 +109,9 @@ void TFormMain::BuildControls() {
     buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
     setPalette(buttonFace);
     setAutoFillBackground(true);
+}
 
+void TFormMain::SetKeys() {
     SetDefaultButton(BitBtnConvert);
     SetCancelButton(BitBtnQuit);
     FinishBuilding();
@@ -131,7 +122,9 @@ void TFormMain::BuildControls() {
     ShareAccelerator({CheckBoxUseMask, CheckBoxUppercase});
     ShareAccelerator({ButtonBrowseInputMask, RadioGroupColors->Items().at(cmRGB)});
     new TFileDropTarget(*this, *LabeledEditInputImage, *LabeledEditInputMask);
+}
 
+void TFormMain::BindHandlers() {
     const auto bind = [this](auto* control, auto signal, void (TFormMain::*handler)(QObject*)) {
         connect(control, signal, this, [this, control, handler] {
             Application->Dispatch([this, control, handler] { (this->*handler)(control); });
@@ -151,16 +144,24 @@ void TFormMain::BitBtnQuitClick(QObject*) {
     close();
 }
 
-void TFormMain::ButtonBrowseInputFileClick(QObject*) {
-    OpenDialogInputFile->FileName = LabeledEditInputImage->text();
+void TFormMain::BrowseInto(TLabeledEdit& edit) {
+    OpenDialogInputFile->FileName = edit.text();
     if (OpenDialogInputFile->Execute())
-        LabeledEditInputImage->setText(OpenDialogInputFile->FileName);
+        edit.setText(OpenDialogInputFile->FileName);
+}
+
+void TFormMain::ButtonBrowseInputFileClick(QObject*) {
+    BrowseInto(*LabeledEditInputImage);
+}
+
+void TFormMain::ButtonBrowseInputMaskClick(QObject*) {
+    BrowseInto(*LabeledEditInputMask);
 }
 
 void TFormMain::BitBtnConvertClick(QObject*) {
     const TConvertOptions options{
-        RadioGroupColors->ItemIndex() == 1 ? cmGrayscale : cmRGB,
-        OutputStyleOf(RadioGroupOutput->ItemIndex()),
+        ColorModeAtItem(RadioGroupColors->ItemIndex()),
+        StyleAtItem(RadioGroupOutput->ItemIndex()),
         ReadPixelsPerLine(LabeledEditPixelsPerLine->text().toStdString()),
         CheckBoxUppercase->isChecked(),
     };
@@ -169,65 +170,75 @@ void TFormMain::BitBtnConvertClick(QObject*) {
 
 void TFormMain::RunConvert(const QString& imageFileName, const QString& maskFileName, bool useMask,
                            const TConvertOptions& options) {
-    MemoOutput->clear();
-    const TRasterImage image = LoadPictureFile(FileNameBytes(imageFileName));
-    ImagePreview->SetPicture(image);
-    if (image.Empty()) {
-        Application->MessageBox(kCannotLoadPicture, kErrorCaption, kErrorFlags);
-        BitBtnSave->setEnabled(false);
-        return;
-    }
-    std::optional<TRasterImage> mask;
-    const std::string maskName = FileNameBytes(maskFileName);
-    if (MaskWanted(maskName, useMask))
-        mask = LoadMask(maskName, image, *Application);
-    ImageMask->SetPicture(mask ? *mask : TRasterImage());
-    {
-        const TBusyView busy(*MemoOutput);
-        TMemoOutputLines lines(*MemoOutput);
-        TImageFieldWriter::Write(image, mask ? &*mask : nullptr, options, lines);
-        lines.Flush();
-    }
-    BitBtnSave->setEnabled(true);
-}
-
-void TFormMain::ButtonBrowseInputMaskClick(QObject*) {
-    OpenDialogInputFile->FileName = LabeledEditInputMask->text();
-    if (OpenDialogInputFile->Execute())
-        LabeledEditInputMask->setText(OpenDialogInputFile->FileName);
+    vellomar::RunConvert(*this, {{FileNameBytes(imageFileName), FileNameBytes(maskFileName), useMask}, options});
 }
 
 void TFormMain::LabeledEditInputImageChange(QObject*) {
-    BitBtnConvert->setEnabled(!LabeledEditInputImage->text().isEmpty());
+    ImageNameChanged(*this, !LabeledEditInputImage->text().isEmpty());
 }
 
 void TFormMain::LabeledEditInputMaskChange(QObject*) {
-    CheckBoxUseMask->setEnabled(!LabeledEditInputMask->text().isEmpty());
+    MaskNameChanged(*this, !LabeledEditInputMask->text().isEmpty());
 }
 
 void TFormMain::BitBtnSaveClick(QObject*) {
-    // The file type offered follows the style selected now, not the one that made the lines.
-    const TOutputStyle style = OutputStyleOf(RadioGroupOutput->ItemIndex());
-    SaveDialogOutputFile->FilterIndex = style == osCSource ? 2 : style == osVRMLBox ? 4 : 1;
-    if (!SaveDialogOutputFile->Execute())
-        return;
-    switch (WriteOutputFile(SaveDialogOutputFile->FileName, *MemoOutput->document())) {
-    case TSaveResult::CannotCreate:
-        Application->MessageBox(kCannotCreateOutput, kErrorCaption, kErrorFlags);
-        return;
-    case TSaveResult::CannotWrite:
-        // A partial file is not handed on; the view keeps its lines, so Save can be tried again.
-        Application->MessageBox(kCannotWriteOutput, kErrorCaption, kErrorFlags);
-        return;
-    case TSaveResult::Saved:
-        break;
-    }
-    if (style == osVRMLBox)
-        Application->Desktop().OpenDocument(this, SaveDialogOutputFile->FileName);
+    RunSave(*this);
 }
 
 void TFormMain::BitBtnAboutClick(QObject*) {
-    Application->MessageBox(AboutText(), "Vellomar", MB_OK);
+    ShowAbout(*this);
+}
+
+int TFormMain::ShowMessage(const std::string& text, const std::string& caption, int flags) {
+    return Application->ShowMessage(text, caption, flags);
+}
+
+void TFormMain::ShowPicture(const TRasterImage& picture) {
+    ImagePreview->SetPicture(picture);
+}
+
+void TFormMain::ShowMask(const TRasterImage& mask) {
+    ImageMask->SetPicture(mask);
+}
+
+void TFormMain::EnableConvert(bool enabled) {
+    BitBtnConvert->setEnabled(enabled);
+}
+
+void TFormMain::EnableUseMask(bool enabled) {
+    CheckBoxUseMask->setEnabled(enabled);
+}
+
+void TFormMain::EnableSave(bool enabled) {
+    BitBtnSave->setEnabled(enabled);
+}
+
+void TFormMain::ClearOutput() {
+    MemoOutput->clear();
+}
+
+void TFormMain::FillOutput(const std::function<void(TOutputLines&)>& write) {
+    const TBusyView busy(*MemoOutput);
+    TMemoOutputLines lines(*MemoOutput);
+    write(lines);
+    lines.Flush();
+}
+
+int TFormMain::OutputStyleItem() const {
+    return RadioGroupOutput->ItemIndex();
+}
+
+bool TFormMain::AskSaveFileName(int filterIndex) {
+    SaveDialogOutputFile->FilterIndex = filterIndex;
+    return SaveDialogOutputFile->Execute();
+}
+
+TSaveResult TFormMain::SaveOutput() {
+    return WriteOutputFile(SaveDialogOutputFile->FileName, *MemoOutput->document());
+}
+
+void TFormMain::OpenSavedFile() {
+    Application->Desktop().OpenDocument(this, SaveDialogOutputFile->FileName);
 }
 
 } // namespace vellomar

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "FileDialog.h"
@@ -8,18 +9,22 @@
 #include "LabeledEdit.h"
 #include "RadioGroup.h"
 #include "UpDown.h"
-#include "vellomar/ConvertOptions.h"
+#include "vellomar/MainCommands.h"
 
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
+namespace Ui {
+class TFormMain;
+}
 
 namespace vellomar {
 
-// The application's one window. Its controls are described in FormMain.ui; it owns them all.
-class TFormMain : public TForm {
+// The application's one window. Its controls are described in FormMain.ui; it owns them all. Its
+// handlers read the controls and hand over to the commands, which act on it through IMainView.
+class TFormMain : public TForm, public IMainView {
     Q_OBJECT
 public:
     QPushButton* ButtonBrowseInputFile = nullptr;
@@ -59,19 +64,36 @@ public:
 
     explicit TFormMain(QWidget* Owner = nullptr);
 
-    // The Convert command on the values read from the controls: loads the picture and the mask,
-    // shows them, fills MemoOutput with the encoder's lines and enables Save.
+    // The Convert command on the given names and options instead of the controls' values.
     void RunConvert(const QString& imageFileName, const QString& maskFileName, bool useMask,
                     const TConvertOptions& options);
 
+    // IMainView, over the controls.
+    int ShowMessage(const std::string& text, const std::string& caption, int flags) override;
+    void ShowPicture(const TRasterImage& picture) override;
+    void ShowMask(const TRasterImage& mask) override;
+    void EnableConvert(bool enabled) override;
+    void EnableUseMask(bool enabled) override;
+    void EnableSave(bool enabled) override;
+    void ClearOutput() override;
+    void FillOutput(const std::function<void(TOutputLines&)>& write) override;
+    int OutputStyleItem() const override;
+    bool AskSaveFileName(int filterIndex) override;
+    TSaveResult SaveOutput() override;
+    void OpenSavedFile() override;
+
 private:
-    // Builds the controls from the window description and binds the handlers to their events.
-    void BuildControls();
+    // The steps of building the window from its description.
+    void TakeControls(const Ui::TFormMain& form);
+    void CreateDialogs();
+    void SetFrame();
+    void SetKeys();
+    void BindHandlers();
+
+    // Lets the user pick a picture file for the edit, starting from the name it holds.
+    void BrowseInto(TLabeledEdit& edit);
 };
 
 extern TFormMain* FormMain;
-
-// The About box's text: what the program does, an empty line, the credit line.
-std::string AboutText();
 
 } // namespace vellomar

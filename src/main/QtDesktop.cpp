@@ -36,10 +36,10 @@ QStringList NameFilters(const QString& filter) {
     return result;
 }
 
-int TQtDesktop::MessageBox(QWidget* owner, const QString& text, const QString& caption, int flags) {
+int TQtDesktop::ShowMessage(QWidget* owner, const QString& text, const QString& caption, int flags) {
     const std::unique_ptr<QMessageBox> box = BuildMessageBox(owner, text, caption, flags);
     box->exec();
-    return IDOK;
+    return kBoxResultOk;
 }
 
 std::unique_ptr<QMessageBox> TQtDesktop::BuildMessageBox(QWidget* owner, const QString& text, const QString& caption,
@@ -49,7 +49,7 @@ std::unique_ptr<QMessageBox> TQtDesktop::BuildMessageBox(QWidget* owner, const Q
     // Messages carry file names as the user typed them: show them as text, never as markup.
     box->setTextFormat(Qt::PlainText);
     box->setText(text);
-    box->setIcon((flags & kIconMask) == MB_ICONERROR ? QMessageBox::Critical : QMessageBox::NoIcon);
+    box->setIcon((flags & kIconMask) == kBoxIconError ? QMessageBox::Critical : QMessageBox::NoIcon);
     box->setStandardButtons(QMessageBox::Ok);
     return box;
 }

@@ -14,7 +14,7 @@ namespace vellomar {
 // The desktop as the user meets it: Qt's message boxes and file dialogs, shown modally.
 class TQtDesktop : public IDesktop {
 public:
-    int MessageBox(QWidget* owner, const QString& text, const QString& caption, int flags) override;
+    int ShowMessage(QWidget* owner, const QString& text, const QString& caption, int flags) override;
     bool ExecuteFileDialog(TOpenDialog& dialog, QWidget* owner) override;
     void OpenDocument(QWidget* owner, const QString& fileName) override;
 

@@ -23,7 +23,6 @@ public:
 
     // Places the stepper at the edit's right side, as high as the edit, and steps its text.
     void setAssociate(QLineEdit* edit);
-    QLineEdit* associate() const { return edit_; }
 
     int minimum() const { return minimum_; }
     void setMinimum(int value) { minimum_ = value; }

@@ -67,7 +67,7 @@ TEST(ErrorDisplay, ShowsAnErrorBoxUnderTheApplicationTitle) {
         ASSERT_EQ(session.Desktop().Boxes.size(), 1u);
         EXPECT_EQ(session.Desktop().Boxes[0].Text, QString::fromStdString(ErrorDisplayText(message)));
         EXPECT_EQ(session.Desktop().Boxes[0].Caption, Application->Title());
-        EXPECT_EQ(session.Desktop().Boxes[0].Flags, MB_OK | MB_ICONERROR);
+        EXPECT_EQ(session.Desktop().Boxes[0].Flags, kBoxOk | kBoxIconError);
     }
     EXPECT_EQ(Application->Title(), "gui_tests"); // the test program's own name
 }
@@ -117,7 +117,7 @@ TEST(FailureInAHandler, EscapingAnEventIsShownAndTheLoopGoesOn) {
         ASSERT_EQ(session.Desktop().Boxes.size(), 1u);
         EXPECT_EQ(session.Desktop().Boxes[0].Text, f.shown);
         EXPECT_EQ(session.Desktop().Boxes[0].Caption, Application->Title());
-        EXPECT_EQ(session.Desktop().Boxes[0].Flags, MB_OK | MB_ICONERROR);
+        EXPECT_EQ(session.Desktop().Boxes[0].Flags, kBoxOk | kBoxIconError);
     }
 }
 

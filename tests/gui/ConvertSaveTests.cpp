@@ -22,6 +22,7 @@
 #include "SmallDisk.h"
 #include "TestImages.h"
 #include "vellomar/ImageFieldWriter.h"
+#include "vellomar/OutputStyles.h"
 
 namespace vellomar {
 namespace {
@@ -214,6 +215,17 @@ TEST_F(ConvertSaveTest, SavedBytesFollowTheViewsLines) {
     Save(dir_.Path() / "pasted");
     EXPECT_EQ(test::ReadFileBytes(dir_.Path() / "pasted"), "p\r\nq\r\n");
     EXPECT_TRUE(Desktop().Boxes.empty());
+}
+
+// The file type a style's row names is the dialog's entry for that style's extension.
+TEST_F(ConvertSaveTest, EachWindowStylesFileTypeIsTheEntryOfItsExtension) {
+    const QStringList parts = Form().SaveDialogOutputFile->Filter.split(u'|');
+    for (const TStyleRow& row : kOutputStyles) {
+        if (row.ItemIndex < 0)
+            continue;
+        ASSERT_LT(2 * row.SaveFilterIndex - 1, parts.size()) << row.Name;
+        EXPECT_EQ(parts[2 * row.SaveFilterIndex - 1], QStringLiteral("*.") + QLatin1String(row.Extension)) << row.Name;
+    }
 }
 
 TEST_F(ConvertSaveTest, SaveAfterConvertWritesTheLinesAndHandsVrmlToTheDesktop) {

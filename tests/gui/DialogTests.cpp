@@ -321,7 +321,7 @@ TEST(QtMessageBox, ShowsTheTextAsTextWithOneOkButtonAndTheIconOfItsFlags) {
         int flags;
         QMessageBox::Icon icon;
     };
-    const Case cases[] = {{MB_OK, QMessageBox::NoIcon}, {MB_OK | MB_ICONERROR, QMessageBox::Critical}};
+    const Case cases[] = {{kBoxOk, QMessageBox::NoIcon}, {kBoxOk | kBoxIconError, QMessageBox::Critical}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
         const QString text = QStringLiteral("Cannot open file <b>bold</b>.bmp");

@@ -19,9 +19,9 @@ char* argv[] = {programName, nullptr};
 
 } // namespace
 
-int TScriptedDesktop::MessageBox(QWidget*, const QString& text, const QString& caption, int flags) {
+int TScriptedDesktop::ShowMessage(QWidget*, const QString& text, const QString& caption, int flags) {
     Boxes.push_back({text, caption, flags});
-    return IDOK;
+    return kBoxResultOk;
 }
 
 bool TScriptedDesktop::ExecuteFileDialog(TOpenDialog& dialog, QWidget*) {
@@ -62,9 +62,8 @@ TGuiSession::TGuiSession(const std::vector<const char*>& commandLine) {
     auto desktop = std::make_unique<TScriptedDesktop>();
     desktop_ = desktop.get();
     Application->SetDesktop(std::move(desktop));
-    Application->Initialize();
-    Application->CreateForm(FormMain);
-    OpenCommandLineNames(*FormMain, CommandLineNames(static_cast<int>(commandLine.size()), commandLine.data()));
+    const QStringList names = CommandLineNames(static_cast<int>(commandLine.size()), commandLine.data());
+    Application->Open(FormMain, [&names](TFormMain& form) { OpenCommandLineNames(form, names); });
 }
 
 TGuiSession::~TGuiSession() {

@@ -49,7 +49,7 @@ public:
         std::function<void()> Act;
     };
 
-    int MessageBox(QWidget* owner, const QString& text, const QString& caption, int flags) override;
+    int ShowMessage(QWidget* owner, const QString& text, const QString& caption, int flags) override;
     bool ExecuteFileDialog(TOpenDialog& dialog, QWidget* owner) override;
     void OpenDocument(QWidget*, const QString& fileName) override { OpenedDocuments.push_back(fileName); }
 

@@ -2,6 +2,7 @@
 // brightness the encoder turns into alpha.
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,6 @@
 #include "JpegWriter.h"
 #include "LineVector.h"
 #include "PngWriter.h"
-#include "RecordingBox.h"
 #include "TestImages.h"
 #include "vellomar/LoadErrors.h"
 #include "vellomar/ImageFieldWriter.h"
@@ -22,12 +22,8 @@ namespace vellomar {
 namespace {
 
 using test::TBytes;
-using test::TCall;
-using test::TRecordingBox;
 using test::TPngLayout;
 using TRows = std::vector<std::vector<TRGB>>;
-
-const TCall kSizeDiffers{"Mask dimensions differ from image", "Error", 16};
 
 // A grey picture whose every pixel is (a, a, a).
 TRows Grey(const std::vector<std::vector<std::uint8_t>>& alpha) {
@@ -52,12 +48,13 @@ TPngLayout Png(test::TPngColourType type, std::uint8_t depth, std::vector<std::v
 
 class MaskAlphaTest : public ::testing::Test {
 protected:
+    // The mask kept for a 3 x 2 picture, if any.
     std::optional<TRasterImage> Mask(const TBytes& bytes) {
         const TRasterImage image = test::MakeFilled(3, 2, test::kRed);
-        TRecordingBox box;
-        auto mask = LoadMask(dir.Write("mask", bytes), image, box);
-        EXPECT_TRUE(box.calls.empty());
-        return mask;
+        TLoadedMask mask = LoadMask(dir.Write("mask", bytes), image);
+        if (mask.Outcome != TMaskOutcome::Loaded)
+            return std::nullopt;
+        return std::move(mask.Picture);
     }
 
     test::TTempDir dir;
@@ -108,10 +105,9 @@ TEST_F(MaskAlphaTest, InterlacedAlphaEqualsPlain) {
     }
     layout.interlaced = true;
     const TRasterImage image = test::MakeFilled(11, 9, test::kRed);
-    TRecordingBox box;
-    const auto mask = LoadMask(dir.Write("mask.png", test::BuildPng(layout)), image, box);
-    ASSERT_TRUE(mask.has_value());
-    EXPECT_EQ(test::PixelRows(*mask), Grey(alpha));
+    const TLoadedMask mask = LoadMask(dir.Write("mask.png", test::BuildPng(layout)), image);
+    ASSERT_EQ(mask.Outcome, TMaskOutcome::Loaded);
+    EXPECT_EQ(test::PixelRows(mask.Picture), Grey(alpha));
 }
 
 TEST_F(MaskAlphaTest, MasksWithoutAlphaKeepTheirColours) {
@@ -137,9 +133,7 @@ TEST_F(MaskAlphaTest, MasksWithoutAlphaKeepTheirColours) {
 TEST_F(MaskAlphaTest, APngMaskOfAnotherSizeIsDroppedBeforeDecoding) {
     const TRasterImage image = test::MakeFilled(3, 2, test::kRed);
     for (const TBytes& bytes : {test::PngBomb(16384, 16384), test::PngBomb(3, 3)}) {
-        TRecordingBox box;
-        EXPECT_FALSE(LoadMask(dir.Write("mask.png", bytes), image, box).has_value());
-        EXPECT_EQ(box.calls, std::vector<TCall>{kSizeDiffers});
+        EXPECT_EQ(LoadMask(dir.Write("mask.png", bytes), image).Outcome, TMaskOutcome::OtherSize);
     }
 }
 
@@ -154,27 +148,23 @@ TEST_F(MaskAlphaTest, AJpegMaskOfAnotherSizeIsDroppedFromItsFrameHeader) {
     std::fill(jpeg.begin() + static_cast<std::ptrdiff_t>(afterFrame), jpeg.end(), 0x5A);
     const std::string name = dir.Write("mask.jpg", jpeg);
 
-    TRecordingBox box;
-    EXPECT_FALSE(LoadMask(name, test::MakeFilled(3, 2, test::kRed), box).has_value());
-    EXPECT_EQ(box.calls, std::vector<TCall>{kSizeDiffers});
+    EXPECT_EQ(LoadMask(name, test::MakeFilled(3, 2, test::kRed)).Outcome, TMaskOutcome::OtherSize);
     try {
-        LoadMask(name, test::MakeFilled(5, 4, test::kRed), box);
+        LoadMask(name, test::MakeFilled(5, 4, test::kRed));
         ADD_FAILURE() << "loaded";
     } catch (const EInvalidGraphic& e) {
         EXPECT_EQ(e.Reason, lfBadHeader);
     }
-    EXPECT_EQ(box.calls.size(), 1u);
 }
 
 // The same PNG as picture and mask: four components, the alpha the file's own.
 TEST_F(MaskAlphaTest, OnePngAsPictureAndMaskGivesItsOwnTransparency) {
     const std::string name = dir.Write("icon.png", test::BuildPng(Png(test::kPngRgba, 8, {{{255, 0, 0, 0}, {0, 255, 0, 128}, {0, 0, 255, 255}}})));
     const TRasterImage picture = LoadPictureFile(name);
-    TRecordingBox box;
-    const auto mask = LoadMask(name, picture, box);
-    ASSERT_TRUE(mask.has_value());
+    const TLoadedMask mask = LoadMask(name, picture);
+    ASSERT_EQ(mask.Outcome, TMaskOutcome::Loaded);
     test::TLineVector lines;
-    TImageFieldWriter::Write(picture, &*mask, TConvertOptions{}, lines);
+    TImageFieldWriter::Write(picture, &mask.Picture, TConvertOptions{}, lines);
     EXPECT_EQ(lines.Lines, (std::vector<std::string>{"image 3 1 4", "0xff000000 0xff0080 0xffff "}));
 }
 

@@ -2,12 +2,10 @@
 #include <string>
 #include <vector>
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "BitmapWriter.h"
 #include "LoadOutcome.h"
-#include "RecordingBox.h"
 #include "TestImages.h"
 #include "vellomar/LoadErrors.h"
 #include "vellomar/MaskLoading.h"
@@ -19,10 +17,6 @@ using test::BuildBitmap;
 using test::PackRows;
 using test::TBitmapLayout;
 using test::TBytes;
-using test::TCall;
-using test::TRecordingBox;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 TEST(MaskWanted, NeedsANameAndTheTick) {
     struct Case {
@@ -60,73 +54,69 @@ protected:
 
     test::TTempDir dir;
     TRasterImage image = test::MakeFilled(3, 2, test::kRed);
-    TRecordingBox box;
 };
 
 TEST_F(LoadMaskTest, KeepsAMaskOfTheImageSize) {
-    const auto mask = LoadMask(Write("mask.bmp", 3, 2), image, box);
-    ASSERT_TRUE(mask.has_value());
-    EXPECT_EQ(mask->Width(), 3);
-    EXPECT_EQ(mask->Height(), 2);
-    EXPECT_THAT(box.calls, IsEmpty());
+    const TLoadedMask mask = LoadMask(Write("mask.bmp", 3, 2), image);
+    ASSERT_EQ(mask.Outcome, TMaskOutcome::Loaded);
+    EXPECT_EQ(mask.Picture.Width(), 3);
+    EXPECT_EQ(mask.Picture.Height(), 2);
 }
 
 TEST_F(LoadMaskTest, AcceptsAnotherColourDepth) {
     for (std::uint16_t bpp : {std::uint16_t{1}, std::uint16_t{8}, std::uint16_t{32}}) {
-        const auto mask = LoadMask(Write("mask.bmp", 3, 2, bpp), image, box);
-        ASSERT_TRUE(mask.has_value()) << bpp;
-        EXPECT_EQ(mask->PixelColor(2, 1), test::kWhite) << bpp;
+        const TLoadedMask mask = LoadMask(Write("mask.bmp", 3, 2, bpp), image);
+        ASSERT_EQ(mask.Outcome, TMaskOutcome::Loaded) << bpp;
+        EXPECT_EQ(mask.Picture.PixelColor(2, 1), test::kWhite) << bpp;
     }
-    EXPECT_THAT(box.calls, IsEmpty());
 }
 
-TEST_F(LoadMaskTest, DropsAnEmptyOrDifferentlySizedMaskWithOneMessage) {
+TEST_F(LoadMaskTest, DropsAnEmptyOrDifferentlySizedMaskAndSaysWhich) {
     struct Case {
         const char* name;
         std::string file;
-        const char* message;
+        TMaskOutcome outcome;
     };
     const Case cases[] = {
-        {"empty", dir.Write("empty.bmp", TBytes{}), "Cannot load the mask"},
-        {"other width", Write("wide.bmp", 4, 2), "Mask dimensions differ from image"},
-        {"other height", Write("tall.bmp", 3, 1), "Mask dimensions differ from image"},
-        {"both differ", Write("both.bmp", 2, 3), "Mask dimensions differ from image"},
+        {"empty", dir.Write("empty.bmp", TBytes{}), TMaskOutcome::Empty},
+        {"other width", Write("wide.bmp", 4, 2), TMaskOutcome::OtherSize},
+        {"other height", Write("tall.bmp", 3, 1), TMaskOutcome::OtherSize},
+        {"both differ", Write("both.bmp", 2, 3), TMaskOutcome::OtherSize},
         // The size is compared from the header, before the size limit and before any pixel
         // is decoded: a 1 KB mask that declares 16384 x 16384 costs nothing.
         {"declares 16384 x 16384", dir.Write("huge.bmp", test::RunLengthBomb(16384, 16384)),
-         "Mask dimensions differ from image"},
+         TMaskOutcome::OtherSize},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TRecordingBox one;
-        EXPECT_FALSE(LoadMask(c.file, image, one).has_value());
-        EXPECT_THAT(one.calls, ElementsAre(TCall{c.message, "Error", 16}));
+        const TLoadedMask mask = LoadMask(c.file, image);
+        EXPECT_EQ(mask.Outcome, c.outcome);
+        EXPECT_TRUE(mask.Picture.Empty());
     }
 }
 
-TEST_F(LoadMaskTest, LoaderErrorsPassThroughWithoutAMessage) {
+TEST_F(LoadMaskTest, LoaderErrorsPassThrough) {
     const std::string missing = (dir.Path() / "missing.bmp").string();
     try {
-        LoadMask(missing, image, box);
+        LoadMask(missing, image);
         ADD_FAILURE() << "no error";
     } catch (const EFOpenError& e) {
         EXPECT_EQ(e.Message, "Cannot open file " + missing);
     }
-    EXPECT_THROW(LoadMask(dir.Write("short.bmp", TBytes{'B', 'M', 0}), image, box), EReadError);
+    EXPECT_THROW(LoadMask(dir.Write("short.bmp", TBytes{'B', 'M', 0}), image), EReadError);
     // A header of the right size with broken pixel data: its error, not a message.
     TBytes cut = test::RunLengthBomb(3, 2);
     cut.resize(cut.size() - 962); // all of its run-length data
     try {
-        LoadMask(dir.Write("cut.bmp", cut), image, box);
+        LoadMask(dir.Write("cut.bmp", cut), image);
         ADD_FAILURE() << "no error";
     } catch (const EInvalidGraphic& e) {
         EXPECT_EQ(e.Reason, lfBadPixelData);
     }
 #ifndef _WIN32
     const std::string fifo = dir.MakeFifo("pipe.bmp");
-    EXPECT_EQ(test::LoadOutcome([&] { LoadMask(fifo, image, box); }, fifo), "Cannot open file " + fifo);
+    EXPECT_EQ(test::LoadOutcome([&] { LoadMask(fifo, image); }, fifo), "Cannot open file " + fifo);
 #endif
-    EXPECT_THAT(box.calls, IsEmpty());
 }
 
 } // namespace

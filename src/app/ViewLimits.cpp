@@ -4,10 +4,18 @@
 
 namespace vellomar {
 
+void TViewFit::AddPiece(std::string_view piece) {
+    lineCharacters_ += piece.size();
+    characters_ += piece.size();
+    if (characters_ > limits_.Characters || lineCharacters_ > limits_.LineCharacters)
+        tooLarge_ = true;
+}
+
 void TViewFit::Add(std::string_view line) {
+    AddPiece(line);
     ++lines_;
-    characters_ += line.size();
-    if (lines_ > limits_.Lines || characters_ > limits_.Characters || line.size() > limits_.LineCharacters)
+    lineCharacters_ = 0;
+    if (lines_ > limits_.Lines)
         tooLarge_ = true;
 }
 

@@ -33,6 +33,25 @@ TEST(ViewFit, EachLimitHoldsUpToItsValue) {
     }
 }
 
+// A long line comes in pieces: counted as one line, and refused as soon as a piece takes it past
+// the limit, before its end, so that the writer can stop early.
+TEST(ViewFit, ALineInPiecesIsOneLineOfTheirLength) {
+    TViewFit fit(TViewLimits{3, 8, 4});
+    fit.AddPiece("ab");
+    fit.AddPiece("cd");
+    fit.EndLine("");
+    fit.EndLine("abcd");
+    fit.EndLine("");
+    EXPECT_TRUE(fit.Fits()) << "three lines, two of 4 characters";
+    fit.AddPiece("x");
+    EXPECT_FALSE(fit.Fits()) << "the ninth character, in a piece";
+
+    TViewFit longLine(TViewLimits{3, 10, 4});
+    longLine.AddPiece("abc");
+    longLine.AddPiece("de");
+    EXPECT_TRUE(longLine.Failed()) << "a line of 5 characters, before it ends";
+}
+
 // The whole encoder's text is measured: its header and frame lines count too.
 TEST(TextFitsView, MeasuresTheEncodersLines) {
     const TRasterImage picture = test::MakeFilled(3, 2, test::kRed); // "image 3 2 3" and two lines

@@ -25,6 +25,7 @@ class TViewFit final : public TOutputLines {
 public:
     explicit TViewFit(const TViewLimits& limits = {}) : limits_(limits) {}
     void Add(std::string_view line) override;
+    void AddPiece(std::string_view piece) override; // counted as it comes, never gathered
     bool Failed() const override { return tooLarge_; }
     bool Fits() const noexcept { return !tooLarge_; }
 
@@ -32,6 +33,7 @@ private:
     TViewLimits limits_;
     std::uint64_t lines_ = 0;
     std::uint64_t characters_ = 0;
+    std::uint64_t lineCharacters_ = 0; // of the line whose pieces are coming
     bool tooLarge_ = false;
 };
 

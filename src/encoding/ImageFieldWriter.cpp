@@ -24,9 +24,14 @@ std::string HeaderLine(const TStyleFrame& frame, const TRasterImage& image, int 
     return line;
 }
 
-// A line holds at most max(1, PixelsPerLine) tokens, and never tokens of two rows.
-std::size_t MaxTokensPerLine(std::int32_t pixelsPerLine, std::int32_t width) {
-    return static_cast<std::size_t>(std::min(std::max(pixelsPerLine, 1), width));
+// A longer line goes to the output in pieces of this many tokens (at most 768 KiB), so that a wide
+// row at a large PixelsPerLine is never held whole: one line can take the whole row.
+constexpr std::int32_t kPieceTokens = 65536;
+
+// A line holds at most max(1, PixelsPerLine) tokens, and never tokens of two rows; the buffer holds
+// one piece of it.
+std::size_t MaxTokensPerPiece(std::int32_t pixelsPerLine, std::int32_t width) {
+    return static_cast<std::size_t>(std::min({std::max(pixelsPerLine, 1), width, kPieceTokens}));
 }
 
 // Mode and mask presence are template arguments so that the pixel value folds to the few
@@ -44,16 +49,25 @@ void WriteRows(const TRasterImage& image, const TRasterImage* mask, std::int32_t
         // ends the row: it is empty when the row fills its lines exactly (or has no pixels).
         for (std::int32_t x = 0;;) {
             const std::int32_t count = std::min(width - x, perLine);
+            const std::int32_t end = x + count;
             char* p = line.Start();
-            for (const std::int32_t end = x + count; x < end; ++x) {
-                p = tokens.Put(p, RowPixelValue(row, maskRow, Mode, x));
-                *p++ = ' ';
+            bool continued = false; // pieces of this line handed over already
+            for (;;) {
+                for (const std::int32_t pieceEnd = end - x > kPieceTokens ? x + kPieceTokens : end; x < pieceEnd; ++x) {
+                    p = tokens.Put(p, RowPixelValue(row, maskRow, Mode, x));
+                    *p++ = ' ';
+                }
+                if (x == end)
+                    break;
+                output.AddPiece(line.Piece(p, continued));
+                continued = true;
+                p = line.Start();
             }
             if (count < perLine) {
-                output.Add(line.Finish(p)); // every token keeps its separator
+                output.EndLine(line.Finish(p, continued)); // every token keeps its separator
                 break;
             }
-            output.Add(line.Finish(p - 1)); // no separator after a full line's last token
+            output.EndLine(line.Finish(p - 1, continued)); // no separator after a full line's last token
         }
         if (output.Failed())
             return;
@@ -80,7 +94,7 @@ void TImageFieldWriter::Write(const TRasterImage& image, const TRasterImage* mas
     const int components = ComponentCount(options.ColorMode, mask != nullptr);
     output.Add(HeaderLine(frame, image, components));
 
-    const TLineBuffer line(MaxTokensPerLine(options.PixelsPerLine, image.Width()), frame.LineOpening,
+    const TLineBuffer line(MaxTokensPerPiece(options.PixelsPerLine, image.Width()), frame.LineOpening,
                            frame.LineClosing);
     const TTokenWriter tokens(options.Uppercase, options.PadTokens ? 2 * components : 0);
     if (options.ColorMode == cmGrayscale)

@@ -14,9 +14,10 @@ TLineBuffer::TLineBuffer(std::size_t maxTokens, std::string_view opening, std::s
     std::copy(opening.begin(), opening.end(), data_.get());
 }
 
-std::string_view TLineBuffer::Finish(char* end) const noexcept {
+std::string_view TLineBuffer::Finish(char* end, bool continued) const noexcept {
     std::copy(closing_.begin(), closing_.end(), end);
-    return {data_.get(), static_cast<std::size_t>(end - data_.get()) + closing_.size()};
+    const std::string_view piece = Piece(end, continued);
+    return {piece.data(), piece.size() + closing_.size()};
 }
 
 } // namespace vellomar

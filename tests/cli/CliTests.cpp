@@ -371,6 +371,18 @@ TEST_F(CliTest, AnOutputLinkThatLeadsNowhereIsRefused) {
     EXPECT_FALSE(fs::exists(dir_.Path() / "missing.txt"));
 }
 
+// A 1 KB picture of one row of 2^26 pixels, all on one line of 268 MB: the line goes out in pieces,
+// so the converter needs little beyond the picture's 192 MiB.
+TEST_F(CliTest, ALineOfAWholeWideRowIsNeverHeldWhole) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a limit on the address space and AddressSanitizer do not mix";
+#endif
+    const std::string wide = dir_.Write("wide.bmp", test::RunLengthBomb(1 << 26, 1));
+    const TRun run = Run({"-p", "2147483647", "-o", "/dev/null", wide}, "ulimit -v 524288; ");
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_EQ(run.err, "");
+}
+
 TEST_F(CliTest, AReadOnlyTargetIsNotTouched) {
     const fs::path target = dir_.Path() / "locked.txt";
     std::ofstream(target) << "keep";

@@ -25,8 +25,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Put(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
-
 // Many lines of one letter, long enough together that saving them spans many writes.
 std::vector<std::string> Lines(char letter, std::size_t count, std::size_t width) {
     return std::vector<std::string>(count, std::string(width, letter));
@@ -58,7 +56,7 @@ protected:
 };
 
 TEST_F(TextSaveTest, AFileWithOneNameIsReplacedAsAWholeKeepingItsPermissionBits) {
-    Put(target_, "old text");
+    test::WriteFileText(target_, "old text");
     fs::permissions(target_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_EQ(Save(target_, new_), TSaveResult::Saved);
     EXPECT_EQ(test::ReadFileBytes(target_), Saved(new_));
@@ -69,7 +67,7 @@ TEST_F(TextSaveTest, AFileWithOneNameIsReplacedAsAWholeKeepingItsPermissionBits)
 }
 
 TEST_F(TextSaveTest, AFileWithOtherHardLinksIsRewrittenInPlaceAndTheCopyGoes) {
-    Put(target_, "old text that is longer than the new one");
+    test::WriteFileText(target_, "old text that is longer than the new one");
     const fs::path other = dir_.Path() / "other-name.txt";
     std::error_code error;
     fs::create_hard_link(target_, other, error);
@@ -84,7 +82,7 @@ TEST_F(TextSaveTest, AFileWithOtherHardLinksIsRewrittenInPlaceAndTheCopyGoes) {
 // An exception between the first write and Close: the old text is put back from its copy.
 TEST_F(TextSaveTest, AnEarlyWayOutOfAnInPlaceRewritePutsTheOldTextBack) {
     const std::string old = Saved(Lines('o', 20000, 80));
-    Put(target_, old);
+    test::WriteFileText(target_, old);
     std::error_code error;
     fs::create_hard_link(target_, dir_.Path() / "other-name.txt", error);
     if (error)
@@ -101,7 +99,7 @@ TEST_F(TextSaveTest, AnEarlyWayOutOfAnInPlaceRewritePutsTheOldTextBack) {
 }
 
 TEST_F(TextSaveTest, ALinkStaysAndOnlyALinkThatLeadsSomewhereIsFollowed) {
-    Put(target_, "old");
+    test::WriteFileText(target_, "old");
     const fs::path link = dir_.Path() / "link.txt";
     const fs::path dangling = dir_.Path() / "dangling.txt";
     std::error_code error;
@@ -125,7 +123,7 @@ TEST_F(TextSaveTest, ALinkStaysAndOnlyALinkThatLeadsSomewhereIsFollowed) {
 TEST_F(TextSaveTest, TheReplacedFileKeepsItsOwner) {
     if (geteuid() != 0)
         GTEST_SKIP() << "only root may give a file to another user";
-    Put(target_, "old");
+    test::WriteFileText(target_, "old");
     ASSERT_EQ(chown(target_.c_str(), 12345, 12346), 0);
     ASSERT_EQ(chmod(target_.c_str(), 0640), 0);
     ASSERT_EQ(Save(target_, new_), TSaveResult::Saved);
@@ -155,7 +153,7 @@ TEST_F(TextSaveTest, WhereNoNewFileCanTakeItsPlaceTheFileIsRewrittenInPlace) {
         SCOPED_TRACE(c.what);
         const test::TTempDir folder;
         const fs::path target = folder.Path() / "shared.txt";
-        Put(target, "old text");
+        test::WriteFileText(target, "old text");
         ASSERT_EQ(chown(target.c_str(), c.owner, c.owner), 0);
         ASSERT_EQ(chmod(target.c_str(), 0666), 0);
         ASSERT_EQ(chmod(folder.Path().c_str(), c.folderWritable ? 0777 : 0755), 0);
@@ -194,7 +192,7 @@ TEST_F(TextSaveTest, KillingASaveHalfwayLosesNoText) {
                 continue; // run under nohup: the signal would end nothing
             const test::TTempDir folder;
             const fs::path target = folder.Path() / "text.txt";
-            Put(target, old);
+            test::WriteFileText(target, old);
             if (hardLinked)
                 fs::create_hard_link(target, folder.Path() / "other-name.txt");
             int halfway[2];

@@ -2,7 +2,6 @@
 // into a bare buffer, so what the loader adds shows as the difference. Each case also reports the
 // memory it took at its peak (peak_MiB), measured from the process's high-water mark, which is
 // reset before each run.
-#include <malloc.h>
 #include <spng.h>
 #include <turbojpeg.h>
 
@@ -11,13 +10,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "PeakMemory.h"
 
 #include "BitmapWriter.h"
 #include "JpegWriter.h"
@@ -79,31 +79,6 @@ const TFixtureFiles& Files() {
     static const TFixtureFiles files;
     return files;
 }
-
-// Memory taken above what was resident before, at the peak of one run. Freed memory is given back
-// to the system first, so a run cannot reuse pages that earlier ones left resident unseen.
-class TPeakMemory {
-public:
-    TPeakMemory() {
-        malloc_trim(0);
-        std::ofstream("/proc/self/clear_refs") << "5"; // resets the high-water mark
-        before_ = Read("VmRSS:");
-    }
-    double MiB() const { return static_cast<double>(Read("VmHWM:") - before_) / 1024.0; }
-
-private:
-    static long Read(const std::string& field) {
-        std::ifstream status("/proc/self/status");
-        for (std::string word; status >> word;)
-            if (word == field) {
-                long kib = 0;
-                status >> kib;
-                return kib;
-            }
-        return 0;
-    }
-    long before_ = 0;
-};
 
 template <class TRun>
 void Measure(benchmark::State& state, TRun run) {

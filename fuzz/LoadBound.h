@@ -1,7 +1,5 @@
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 
 #include "vellomar/RasterImage.h"
@@ -9,11 +7,9 @@
 
 namespace vellomar::fuzz {
 
-// Memory is bounded: a loaded picture has no more pixels than the limit allows, or than its file
-// holds at one bit per pixel at least.
-inline bool WithinLoadBound(const TRasterImage& image, std::size_t fileBytes) {
-    const auto pixels = static_cast<std::uint64_t>(image.Width()) * static_cast<std::uint64_t>(image.Height());
-    return pixels <= std::max(kMaxPixelsNotInFile, 8 * std::uint64_t{fileBytes});
+// Memory is bounded: a loaded picture has no more pixels than the limit allows.
+inline bool WithinLoadBound(const TRasterImage& image) {
+    return static_cast<std::uint64_t>(image.Width()) * static_cast<std::uint64_t>(image.Height()) <= kMaxPixels;
 }
 
 } // namespace vellomar::fuzz

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
-    if (image.Width() <= 0 || image.Height() <= 0 || !vellomar::fuzz::WithinLoadBound(image, size))
+    if (image.Width() <= 0 || image.Height() <= 0 || !vellomar::fuzz::WithinLoadBound(image))
         std::abort();
     // Reading the corners proves the whole grid is there.
     volatile std::uint8_t sink = image.PixelColor(0, 0).Red;

@@ -7,7 +7,8 @@
 //             plain), bit 6 padded tokens
 //   bytes 1-4 PixelsPerLine, signed, little-endian
 //   bytes 5-6 the picture's length, little-endian, taken modulo the bytes that follow plus one
-// Any failure other than the loader's own errors is a finding, as in bmp_fuzzer.
+// Any failure other than the loader's own errors is a finding, as in bmp_fuzzer, and so is a mask
+// refused where the same bytes load as a picture.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -136,7 +137,7 @@ std::optional<TRasterImage> LoadThroughFile(const std::string& name, std::span<c
           fromFile.Height() == fromMemory.Height());
     for (std::int32_t y = 0; y < fromFile.Height(); ++y)
         Check(std::memcmp(fromFile.Row(y), fromMemory.Row(y), fromFile.RowBytes()) == 0);
-    Check(fuzz::WithinLoadBound(fromFile, bytes.size()));
+    Check(fuzz::WithinLoadBound(fromFile));
     return fromFile;
 }
 
@@ -167,14 +168,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::optional<TRasterImage> mask;
     if (maskWanted) {
         const std::string maskName = folder.Write("mask.bmp", maskBytes);
+        // A mask fails to load exactly when the same bytes fail as a picture, for the same reason:
+        // an error the file does not deserve is a finding.
+        std::optional<TLoadFailure> asPicture;
+        try {
+            LoadPictureMemory(maskBytes);
+        } catch (const ELoadError& e) {
+            asPicture = e.Reason;
+        }
         TLoadedMask loaded;
         try {
             loaded = LoadMask(maskName, *image);
-        } catch (const ELoadError&) {
+        } catch (const ELoadError& e) {
+            Check(asPicture == e.Reason);
             return 0; // ends the conversion, as in the window
         }
         switch (loaded.Outcome) {
         case TMaskOutcome::Loaded:
+            Check(!asPicture);
             Check(loaded.Picture.Width() == image->Width() && loaded.Picture.Height() == image->Height());
             mask = std::move(loaded.Picture);
             break;

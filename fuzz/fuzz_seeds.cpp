@@ -38,7 +38,7 @@ TBytes ConvertInput(std::uint8_t flags, std::int32_t perLine, const TBytes& pict
 
 #if VELLOMAR_WITH_PNG_JPEG
 // Every PNG colour type and depth, plain and interlaced, with and without a transparency chunk,
-// and each kind of JPEG the loader decodes or refuses.
+// each kind of JPEG the loader decodes or refuses, and PNG files damaged after their pixels.
 std::vector<TBytes> PngAndJpegSeeds() {
     namespace t = vellomar::test;
     std::vector<TBytes> seeds;
@@ -59,6 +59,35 @@ std::vector<TBytes> PngAndJpegSeeds() {
     for (const t::TJpegKind kind : {t::TJpegKind::jkColour, t::TJpegKind::jkProgressive, t::TJpegKind::jkGrey,
                                     t::TJpegKind::jkCmyk})
         seeds.push_back(t::BuildJpeg(picture, kind, 80));
+    // Many scans: within the library's 500 and beyond them.
+    for (const int scans : {12, 501})
+        seeds.push_back(t::ManyScanJpeg(21, 13, scans));
+    // Damaged after the last pixel: the pixel data's and the end chunk's checksums wrong, the end
+    // chunk missing, the file cut inside the Adler-32, the zlib stream without it; a palette index
+    // beyond the palette; a PNG of zeros deflated as runs.
+    const t::TPngLayout palette = t::SamplePng(t::kPngPalette, 8, 11, 9);
+    const TBytes good = t::BuildPng(palette);
+    const std::size_t iend = t::FindPngChunk(good, "IEND");
+    const auto flipped = [&](std::size_t at) {
+        TBytes bytes = good;
+        bytes.at(at) ^= 0x01;
+        return bytes;
+    };
+    seeds.push_back(flipped(iend - 1));
+    seeds.push_back(flipped(good.size() - 1));
+    seeds.push_back(t::Truncated(good, iend));
+    seeds.push_back(t::Truncated(good, iend - 6));
+    const std::size_t idat = t::FindPngChunk(good, "IDAT");
+    TBytes noAdler(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(idat));
+    const TBytes chunk = t::PngChunk("IDAT", TBytes(good.begin() + static_cast<std::ptrdiff_t>(idat + 8),
+                                                    good.begin() + static_cast<std::ptrdiff_t>(iend - 8)));
+    noAdler.insert(noAdler.end(), chunk.begin(), chunk.end());
+    noAdler.insert(noAdler.end(), good.begin() + static_cast<std::ptrdiff_t>(iend), good.end());
+    seeds.push_back(noAdler);
+    t::TPngLayout outOfRange = palette;
+    outOfRange.rows[4][5][0] = 250;
+    seeds.push_back(t::BuildPng(outOfRange));
+    seeds.push_back(t::PngOfZeros(300, 20, t::kPngRgba, 16));
     return seeds;
 }
 #endif

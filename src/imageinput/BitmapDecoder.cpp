@@ -408,7 +408,7 @@ TRasterImage DecodeRunLength(TByteSource& source, const TBitmapHeader& h) {
 }
 
 TRasterImage DecodeBitmapPixels(TByteSource& source, const TBitmapHeader& h) {
-    CheckSizeLimit(static_cast<std::uint32_t>(h.width), static_cast<std::uint32_t>(h.height), !h.RunLength());
+    CheckSizeLimit(static_cast<std::uint32_t>(h.width), static_cast<std::uint32_t>(h.height));
     if (h.RunLength())
         return DecodeRunLength(source, h);
 

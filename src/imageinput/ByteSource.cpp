@@ -1,18 +1,10 @@
 #include "ByteSource.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 #include <algorithm>
 #include <cstring>
 
 #include "vellomar/LoadErrors.h"
-#ifdef _WIN32
-#include "vellomar/WideName.h"
-#endif
+#include "vellomar/RegularFile.h"
 
 namespace vellomar::detail {
 
@@ -41,35 +33,6 @@ TMemorySource::TMemorySource(std::span<const std::uint8_t> data) {
     SetSize(data.size());
     SetWindow(data.data(), data.data() + data.size(), data.size());
 }
-
-namespace {
-
-// Opens the name for reading only when it is a regular file; null otherwise. A pipe with no
-// writer would block a plain open forever, so the open does not wait, and the check is made on
-// what was opened. Folders, devices and pipes have no length to check the header's sizes against.
-std::FILE* OpenRegularFile(const std::string& fileName, std::uint64_t& size) {
-#ifdef _WIN32
-    const std::wstring wide = platform::WideName(fileName);
-    struct _stat64 info {};
-    if (_wstat64(wide.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return nullptr;
-    std::FILE* file = _wfopen(wide.c_str(), L"rb");
-#else
-    struct stat info {};
-    // O_NONBLOCK changes nothing for reading a regular file.
-    const int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) ? fdopen(fd, "rb") : nullptr;
-    if (file == nullptr)
-        close(fd);
-#endif
-    if (file != nullptr)
-        size = static_cast<std::uint64_t>(info.st_size);
-    return file;
-}
-
-} // namespace
 
 TFileSource::TFileSource(const std::string& fileName) {
     std::uint64_t size = 0;

@@ -5,8 +5,8 @@
 
 namespace vellomar {
 
-void CheckSizeLimit(std::uint32_t width, std::uint32_t height, bool fileHoldsEveryPixel) {
-    if (!fileHoldsEveryPixel && !(TCheckedSize(width) * height).AtMost(kMaxPixelsNotInFile))
+void CheckSizeLimit(std::uint32_t width, std::uint32_t height) {
+    if (!(TCheckedSize(width) * height).AtMost(kMaxPixels))
         throw EImageTooLarge();
 }
 

@@ -25,6 +25,8 @@ namespace vellomar {
 //
 // Anchors: a control's dynamic property "anchors" lists the window sides ("left,top,right,bottom")
 // whose distance it keeps when the window's size changes; without it the control keeps its place.
+// The main window is of fixed size, so the user never moves an anchor; they act when a program sets
+// another size (tests do), and they keep the form description's layout rules in one place.
 class TForm : public QWidget {
 public:
     explicit TForm(QWidget* parent = nullptr);

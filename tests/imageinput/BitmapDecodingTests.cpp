@@ -269,12 +269,20 @@ std::vector<TBadCase> BadFiles() {
         {"pixels one byte short", test::Truncated(good, good.size() - 4), kInvalid, lfTruncatedPixels},
         {"no pixel data", with([](TBitmapLayout& s) { s.pixels.clear(); }), kInvalid, lfTruncatedPixels},
         {"pixel offset past the end", with([](TBitmapLayout& s) { s.pixelOffset = 0x7FFFFFFF; }), kInvalid, lfTruncatedPixels},
-        // A few bytes that claim a huge picture: refused before anything is allocated.
-        {"30000 x 30000 with no pixels", with([](TBitmapLayout& s) { s.width = s.height = 30000; }), kInvalid, lfTruncatedPixels},
+        // A few bytes that claim a huge picture: refused before anything is allocated. Uncompressed
+        // pictures have the limit too: a sparse file holds any number of pixels.
+        {"30000 x 30000 with no pixels", with([](TBitmapLayout& s) { s.width = s.height = 30000; }), kTooLarge, lfTooLarge},
+        {"1 bit, 8193 x 8192, every pixel there",
+         [] {
+             TBitmapLayout layout = test::BitmapLayout(8193, 8192, 1, {});
+             layout.pixels.assign((8193 + 31) / 32 * 4 * std::size_t{8192}, 0);
+             return BuildBitmap(layout);
+         }(),
+         kTooLarge, lfTooLarge},
         {"row stride overflow", with([](TBitmapLayout& s) {
              s.width = s.height = std::numeric_limits<std::int32_t>::max();
              s.bitsPerPixel = 32;
-         }), kInvalid, lfTruncatedPixels},
+         }), kTooLarge, lfTooLarge},
         {"RLE data ends before the picture", rle({3, 1}), kInvalid, lfBadPixelData},
         {"RLE data empty", rle({}), kInvalid, lfBadPixelData},
         {"RLE delta cut short", rle({0, 2, 1}), kInvalid, lfBadPixelData},
@@ -327,15 +335,15 @@ TEST(Bitmap, AFailedLoadKeepsThePreviousPicture) {
     EXPECT_EQ(image.PixelColor(0, 0), test::kRed);
 }
 
-// The limit is on the pixel count, 2^26, and only for files that do not hold every pixel.
-TEST(Bitmap, SizeLimitCountsPixelsOfPicturesTheFileDoesNotHold) {
+// The limit is on the pixel count, 2^26, for every picture: uncompressed ones too, since a sparse
+// file holds any number of pixels at no cost on the disk.
+TEST(Bitmap, SizeLimitCountsPixels) {
     constexpr std::uint32_t kMax = std::numeric_limits<std::uint32_t>::max();
-    EXPECT_NO_THROW(CheckSizeLimit(8192, 8192, false));
-    EXPECT_NO_THROW(CheckSizeLimit(std::uint32_t{1} << 26, 1, false));
-    EXPECT_THROW(CheckSizeLimit(8192, 8193, false), EImageTooLarge);
-    EXPECT_THROW(CheckSizeLimit((std::uint32_t{1} << 26) + 1, 1, false), EImageTooLarge);
-    EXPECT_THROW(CheckSizeLimit(kMax, kMax, false), EImageTooLarge); // the product overflows 32 bits
-    EXPECT_NO_THROW(CheckSizeLimit(kMax, kMax, true));
+    EXPECT_NO_THROW(CheckSizeLimit(8192, 8192));
+    EXPECT_NO_THROW(CheckSizeLimit(std::uint32_t{1} << 26, 1));
+    EXPECT_THROW(CheckSizeLimit(8192, 8193), EImageTooLarge);
+    EXPECT_THROW(CheckSizeLimit((std::uint32_t{1} << 26) + 1, 1), EImageTooLarge);
+    EXPECT_THROW(CheckSizeLimit(kMax, kMax), EImageTooLarge); // the product overflows 32 bits
 }
 
 TEST(Bitmap, RunLengthPictureAtTheLimitLoads) {

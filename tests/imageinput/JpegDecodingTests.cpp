@@ -98,6 +98,18 @@ TEST(Jpeg, FourComponentFilesAreRefusedWithAClearMessage) {
     }
 }
 
+// Progressive files of many scans decode; what follows the end of the image is never read.
+TEST(Jpeg, ScansAreCountedAndTheEndOfImageEndsTheFile) {
+    for (const int scans : {2, 30, 500}) {
+        SCOPED_TRACE(scans);
+        TBytes jpeg = test::ManyScanJpeg(19, 11, scans);
+        jpeg.insert(jpeg.end(), {0x5A, 0xFF, 0xD8, 0xFF, 0x00});
+        const TRasterImage image = Load(jpeg);
+        ASSERT_EQ(image.Width(), 19);
+        ASSERT_EQ(image.Height(), 11);
+        EXPECT_EQ(image.PixelColor(18, 10), (TRGB{128, 128, 128}));
+    }
+}
 
 std::size_t FindMarker(const TBytes& jpeg, std::uint8_t marker) {
     for (std::size_t at = 0; at + 1 < jpeg.size(); ++at)
@@ -137,6 +149,12 @@ std::vector<test::TRefusedFile> BadFiles() {
         {"width 0", sized(0, 21), test::kInvalidText, lfBadHeader},
         {"scan data damaged", patched(scan + 40, 0xFF), test::kInvalidText, lfBadPixelData},
         {"no segments after the signature", garbage, test::kInvalidText, lfBadHeader},
+        // The library's own limit on scans, whatever the size.
+        {"501 scans", test::ManyScanJpeg(19, 11, 501), test::kInvalidText, lfBadPixelData},
+        // Refused before decoding: 257 passes over 2^24 pixels, more work than the budget.
+        {"4096 x 4096 of 257 scans", test::ManyScanJpeg(4096, 4096, 257), test::kTooLargeText, lfTooLarge},
+        // 5800 x 5800 grey, progressive: 64.2 MiB of coefficients beside the picture.
+        {"coefficients beyond the memory budget", test::ManyScanJpeg(5800, 5800, 2), test::kTooLargeText, lfTooLarge},
         // A few bytes can declare up to 65535 x 65535: beyond the limit nothing is decoded.
         {"8193 x 8192", sized(8193, 8192), test::kTooLargeText, lfTooLarge},
         {"65500 x 65500, the most the library reads", sized(65500, 65500), test::kTooLargeText, lfTooLarge},

@@ -94,20 +94,28 @@ TEST_F(MaskAlphaTest, AlphaOfAPngMaskBecomesItsGrey) {
     }
 }
 
-// 11 x 9 fills every Adam7 pass, so each pass's columns are put in their places.
+// 11 x 9 fills every Adam7 pass, so each pass's columns are put in their places. One row leaves
+// the passes after the sixth empty, so the image ends without the library's end-of-image answer
+// on its last row; one column leaves every pass but the first and seventh empty.
 TEST_F(MaskAlphaTest, InterlacedAlphaEqualsPlain) {
-    TPngLayout layout = test::SamplePng(test::kPngRgba, 8, 11, 9);
-    std::vector<std::vector<std::uint8_t>> alpha;
-    for (const auto& row : layout.rows) {
-        alpha.emplace_back();
-        for (const test::TPngPixel& p : row)
-            alpha.back().push_back(static_cast<std::uint8_t>(p[3]));
+    struct TSize {
+        std::uint32_t width, height;
+    };
+    for (const TSize size : {TSize{11, 9}, TSize{5, 1}, TSize{1, 1}, TSize{1, 5}}) {
+        SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+        TPngLayout layout = test::SamplePng(test::kPngRgba, 8, size.width, size.height);
+        std::vector<std::vector<std::uint8_t>> alpha;
+        for (const auto& row : layout.rows) {
+            alpha.emplace_back();
+            for (const test::TPngPixel& p : row)
+                alpha.back().push_back(static_cast<std::uint8_t>(p[3]));
+        }
+        layout.interlaced = true;
+        const TRasterImage image = test::MakeFilled(static_cast<std::int32_t>(size.width), static_cast<std::int32_t>(size.height), test::kRed);
+        const TLoadedMask mask = LoadMask(dir.Write("mask.png", test::BuildPng(layout)), image);
+        ASSERT_EQ(mask.Outcome, TMaskOutcome::Loaded);
+        EXPECT_EQ(test::PixelRows(mask.Picture), Grey(alpha));
     }
-    layout.interlaced = true;
-    const TRasterImage image = test::MakeFilled(11, 9, test::kRed);
-    const TLoadedMask mask = LoadMask(dir.Write("mask.png", test::BuildPng(layout)), image);
-    ASSERT_EQ(mask.Outcome, TMaskOutcome::Loaded);
-    EXPECT_EQ(test::PixelRows(mask.Picture), Grey(alpha));
 }
 
 TEST_F(MaskAlphaTest, MasksWithoutAlphaKeepTheirColours) {

@@ -62,8 +62,11 @@ TEST(Png, EveryColourTypeAndDepthPlainAndInterlaced) {
             for (const bool interlaced : {false, true}) {
                 TPngLayout layout = test::SamplePng(f.type, f.depth, size.width, size.height);
                 layout.interlaced = interlaced;
+                // The pixel data in pieces of 7 bytes, with empty chunks between, for some.
+                layout.pixelChunkBytes = interlaced == (size.width == 11) ? 7 : 0;
                 SCOPED_TRACE(testing::Message() << "colour type " << int{f.type} << ", depth " << int{f.depth} << ", "
-                                                << size.width << " x " << size.height << (interlaced ? ", interlaced" : ""));
+                                                << size.width << " x " << size.height << (interlaced ? ", interlaced" : "")
+                                                << (layout.pixelChunkBytes != 0 ? ", pixel data in pieces" : ""));
                 const TRasterImage image = Load(BuildPng(layout));
                 EXPECT_EQ(PixelRows(image), Expected(layout));
             }
@@ -96,6 +99,22 @@ TEST(Png, GammaProfileAndTransparencyDoNotChangeTheColours) {
     }
 }
 
+// Bytes after the end of the pixel data's zlib stream, in its last chunk and in a chunk of their
+// own, are read, their CRCs checked, and otherwise left alone.
+TEST(Png, PixelDataAfterTheStreamsEndIsIgnored) {
+    const TPngLayout layout = test::SamplePng(test::kPngRgb, 8, 5, 3);
+    const TBytes good = BuildPng(layout);
+    const std::size_t idat = test::FindPngChunk(good, "IDAT");
+    const std::size_t iend = test::FindPngChunk(good, "IEND");
+    TBytes zlib(good.begin() + static_cast<std::ptrdiff_t>(idat + 8), good.begin() + static_cast<std::ptrdiff_t>(iend - 4));
+    zlib.insert(zlib.end(), {1, 2, 3});
+    TBytes bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(idat));
+    for (const TBytes& chunk : {PngChunk("IDAT", zlib), PngChunk("IDAT", TBytes{4, 5})})
+        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+    bytes.insert(bytes.end(), good.begin() + static_cast<std::ptrdiff_t>(iend), good.end());
+    EXPECT_EQ(PixelRows(Load(bytes)), Expected(layout));
+}
+
 std::vector<test::TRefusedFile> BadFiles() {
     TPngLayout palette = test::SamplePng(test::kPngPalette, 8, 6, 4);
     const TBytes good = BuildPng(palette);
@@ -121,6 +140,20 @@ std::vector<test::TRefusedFile> BadFiles() {
         oneRow.erase(oneRow.begin() + static_cast<std::ptrdiff_t>(idat), oneRow.begin() + static_cast<std::ptrdiff_t>(iend));
         oneRow.insert(oneRow.begin() + static_cast<std::ptrdiff_t>(idat), chunk.begin(), chunk.end());
     }
+    // The pixel data's zlib stream (stored blocks) ends with its 4-byte Adler-32, the chunk with
+    // its CRC; IEND follows.
+    const std::size_t iend = test::FindPngChunk(good, "IEND");
+    const std::size_t adler = iend - 8;
+    const auto withIdat = [&](const TBytes& zlib) {
+        TBytes bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(idat));
+        const TBytes chunk = PngChunk("IDAT", zlib);
+        bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+        bytes.insert(bytes.end(), good.begin() + static_cast<std::ptrdiff_t>(iend), good.end());
+        return bytes;
+    };
+    const TBytes zlib(good.begin() + static_cast<std::ptrdiff_t>(idat + 8), good.begin() + static_cast<std::ptrdiff_t>(iend - 4));
+    TPngLayout outOfRange = palette;
+    outOfRange.rows[2][3][0] = 250; // 200 entries
     return {
         {"signature only", test::Truncated(good, 8), test::kReadErrorText, lfTruncatedHeader},
         {"ends inside the header chunk", test::Truncated(good, 20), test::kReadErrorText, lfTruncatedHeader},
@@ -130,6 +163,39 @@ std::vector<test::TRefusedFile> BadFiles() {
         {"too few rows of pixel data", oneRow, test::kInvalidText, lfBadPixelData},
         {"header checksum wrong", flipped(20, 0x01), test::kInvalidText, lfBadHeader},
         {"pixel data checksum wrong", flipped(idat + 30, 0x01), test::kInvalidText, lfBadPixelData},
+        {"pixel data chunk's checksum wrong", flipped(iend - 1, 0x01), test::kInvalidText, lfBadPixelData},
+        {"unused chunk's checksum wrong", [&] {
+             TPngLayout layout = palette;
+             layout.chunksBeforeData = {PngChunk("tEXt", TBytes{'a', 0, 'b'})};
+             TBytes bytes = BuildPng(layout);
+             bytes.at(test::FindPngChunk(bytes, "tEXt") + 14) ^= 0x01;
+             return bytes;
+         }(), test::kInvalidText, lfBadHeader},
+        {"second of several pixel data chunks' checksum wrong", [&] {
+             TPngLayout layout = palette;
+             layout.pixelChunkBytes = 10;
+             TBytes bytes = BuildPng(layout);
+             const std::size_t second = test::FindPngChunk(bytes, "IDAT") + 12 + 10 + 12; // after an empty one
+             bytes.at(second + 12 + 10 - 1) ^= 0x01;
+             return bytes;
+         }(), test::kInvalidText, lfBadPixelData},
+        {"end chunk's checksum wrong", flipped(good.size() - 1, 0x01), test::kInvalidText, lfBadPixelData},
+        {"end chunk missing", test::Truncated(good, iend), test::kInvalidText, lfTruncatedPixels},
+        {"cut inside the end chunk", test::Truncated(good, iend + 6), test::kInvalidText, lfTruncatedPixels},
+        {"cut inside the pixel data chunk's checksum", test::Truncated(good, iend - 2), test::kInvalidText,
+         lfTruncatedPixels},
+        {"cut inside the Adler-32", test::Truncated(good, adler + 2), test::kInvalidText, lfTruncatedPixels},
+        {"cut after the last pixel byte", test::Truncated(good, adler), test::kInvalidText, lfTruncatedPixels},
+        {"cut after the last pixel byte, a pixel bit flipped", test::Truncated(flipped(adler - 5, 0x10), adler),
+         test::kInvalidText, lfTruncatedPixels},
+        {"zlib stream without its Adler-32", withIdat(TBytes(zlib.begin(), zlib.end() - 4)), test::kInvalidText,
+         lfBadPixelData},
+        {"Adler-32 wrong", withIdat([&] {
+             TBytes z = zlib;
+             z.back() ^= 0x01;
+             return z;
+         }()), test::kInvalidText, lfBadPixelData},
+        {"palette index beyond the palette", BuildPng(outOfRange), test::kInvalidText, lfBadPixelData},
         {"reserved deflate block type", flipped(idat + 10, 0x06), test::kInvalidText, lfBadPixelData},
         {"width 0", with([](TPngLayout& l) { l.width = 0; l.rows.assign(4, {}); }), test::kInvalidText, lfBadHeader},
         {"no such bit depth for colour", with([](TPngLayout& l) { l.colourType = test::kPngRgb; l.bitDepth = 4; }),

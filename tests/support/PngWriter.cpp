@@ -134,14 +134,25 @@ TBytes PngChunk(const std::string& type, std::span<const std::uint8_t> body) {
     return out;
 }
 
-TBytes BuildPng(const TPngLayout& layout) {
-    TBytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+namespace {
+
+// The signature and the header chunk.
+TBytes PngStart(std::uint32_t width, std::uint32_t height, std::uint8_t depth, TPngColourType type, bool interlaced) {
     TBytes header;
-    AppendBig32(header, layout.width);
-    AppendBig32(header, layout.height);
-    header.insert(header.end(), {layout.bitDepth, layout.colourType, 0, 0, static_cast<std::uint8_t>(layout.interlaced)});
+    AppendBig32(header, width);
+    AppendBig32(header, height);
+    header.insert(header.end(), {depth, type, 0, 0, static_cast<std::uint8_t>(interlaced)});
+    TBytes out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const TBytes chunk = PngChunk("IHDR", header);
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    return out;
+}
+
+} // namespace
+
+TBytes BuildPng(const TPngLayout& layout) {
+    TBytes out = PngStart(layout.width, layout.height, layout.bitDepth, layout.colourType, layout.interlaced);
     const auto append = [&out](const TBytes& chunk) { out.insert(out.end(), chunk.begin(), chunk.end()); };
-    append(PngChunk("IHDR", header));
     for (const TBytes& chunk : layout.chunksBeforeData)
         append(chunk);
     if (!layout.palette.empty()) {
@@ -165,19 +176,95 @@ TBytes BuildPng(const TPngLayout& layout) {
         for (const TPass& p : kAdam7)
             AppendScanlines(scanlines, layout, p.x0, p.y0, p.dx, p.dy);
     }
-    append(PngChunk("IDAT", StoredZlib(scanlines)));
+    const TBytes zlib = StoredZlib(scanlines);
+    const std::size_t piece = layout.pixelChunkBytes == 0 ? zlib.size() : layout.pixelChunkBytes;
+    for (std::size_t at = 0; at < zlib.size(); at += piece) {
+        const std::size_t n = std::min(piece, zlib.size() - at);
+        append(PngChunk("IDAT", std::span(zlib).subspan(at, n)));
+        if (layout.pixelChunkBytes != 0)
+            append(PngChunk("IDAT", {})); // an empty one between: allowed, and easily mishandled
+    }
     append(PngChunk("IEND", {}));
     return out;
 }
 
-TBytes PngBomb(std::uint32_t width, std::uint32_t height) {
-    TBytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    TBytes header;
-    AppendBig32(header, width);
-    AppendBig32(header, height);
-    header.insert(header.end(), {8, kPngRgb, 0, 0, 0});
-    for (const TBytes& chunk : {PngChunk("IHDR", header), PngChunk("IDAT", StoredZlib(TBytes(64, 0)))})
+namespace {
+
+// Deflate bits, least significant first; Huffman codes are put most significant bit first.
+class TDeflateBits {
+public:
+    void Put(std::uint32_t bits, int count) {
+        for (int i = 0; i < count; ++i)
+            Bit(bits >> i & 1);
+    }
+    void PutCode(std::uint32_t code, int length) {
+        for (int i = length - 1; i >= 0; --i)
+            Bit(code >> i & 1);
+    }
+    TBytes Finish() {
+        if (used_ != 0)
+            out_.push_back(byte_);
+        return std::move(out_);
+    }
+
+private:
+    void Bit(std::uint32_t bit) {
+        byte_ = static_cast<std::uint8_t>(byte_ | bit << used_);
+        if (++used_ == 8) {
+            out_.push_back(byte_);
+            byte_ = 0;
+            used_ = 0;
+        }
+    }
+
+    TBytes out_;
+    std::uint8_t byte_ = 0;
+    int used_ = 0;
+};
+
+// A zlib stream of n zero bytes in one block of the fixed codes: a literal 0, then copies of 258
+// bytes from distance 1, then literals for the rest.
+TBytes ZeroZlib(std::uint64_t n) {
+    constexpr std::uint32_t kLiteralZero = 0x30, kLength258 = 0xC5, kEndOfBlock = 0;
+    TDeflateBits bits;
+    bits.Put(1, 1); // last block
+    bits.Put(1, 2); // fixed codes
+    std::uint64_t left = n;
+    if (left > 0) {
+        bits.PutCode(kLiteralZero, 8);
+        --left;
+    }
+    for (; left >= 258; left -= 258) {
+        bits.PutCode(kLength258, 8);
+        bits.PutCode(0, 5); // distance 1
+    }
+    for (; left > 0; --left)
+        bits.PutCode(kLiteralZero, 8);
+    bits.PutCode(kEndOfBlock, 7);
+    TBytes out{0x78, 0x01};
+    const TBytes body = bits.Finish();
+    out.insert(out.end(), body.begin(), body.end());
+    // Adler-32 of zeros: the first sum stays 1, the second counts the bytes.
+    AppendBig32(out, static_cast<std::uint32_t>(n % 65521) << 16 | 1);
+    return out;
+}
+
+} // namespace
+
+TBytes PngOfZeros(std::uint32_t width, std::uint32_t height, TPngColourType type, std::uint8_t depth) {
+    if (type == kPngPalette)
+        throw std::invalid_argument("palette");
+    TBytes png = PngStart(width, height, depth, type, false);
+    const std::uint64_t rowBytes = (std::uint64_t{width} * static_cast<std::uint64_t>(PngChannels(type)) * depth + 7) / 8;
+    for (const TBytes& chunk : {PngChunk("IDAT", ZeroZlib((1 + rowBytes) * height)), PngChunk("IEND", {})})
         png.insert(png.end(), chunk.begin(), chunk.end());
+    return png;
+}
+
+TBytes PngBomb(std::uint32_t width, std::uint32_t height) {
+    TBytes png = PngStart(width, height, 8, kPngRgb, false);
+    const TBytes chunk = PngChunk("IDAT", StoredZlib(TBytes(64, 0)));
+    png.insert(png.end(), chunk.begin(), chunk.end());
     return png;
 }
 

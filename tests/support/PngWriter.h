@@ -35,6 +35,7 @@ struct TPngLayout {
     std::optional<TBytes> transparency;     // the body of a tRNS chunk
     std::vector<TBytes> chunksBeforeData;   // whole chunks (PngChunk) written before the pixel data
     std::vector<std::vector<TPngPixel>> rows; // top row first; width x height of them
+    std::size_t pixelChunkBytes = 0;          // the pixel data in IDAT chunks of that many bytes; 0: one
 };
 
 struct TPngFormat {
@@ -55,12 +56,17 @@ inline constexpr TPngFormat kEveryPngFormat[] = {
 // depth entries, 200 at depth 8, no two alike.
 TPngLayout SamplePng(TPngColourType type, std::uint8_t depth, std::uint32_t width, std::uint32_t height);
 
-// The whole file: signature, IHDR, the extra chunks, PLTE, tRNS, one IDAT, IEND.
+// The whole file: signature, IHDR, the extra chunks, PLTE, tRNS, the IDAT chunks, IEND.
 TBytes BuildPng(const TPngLayout& layout);
 
 // An RGB PNG whose header declares that size, followed by a few bytes of pixel data: what a small
 // file claiming a huge picture looks like.
 TBytes PngBomb(std::uint32_t width, std::uint32_t height);
+
+// A plain picture of that size, colour type (not palette) and depth whose every sample is 0, its
+// pixel data deflated as long runs: about 1.6 bytes of file per 256 bytes of pixel data, so a large
+// picture that decodes in full takes a small file.
+TBytes PngOfZeros(std::uint32_t width, std::uint32_t height, TPngColourType type, std::uint8_t depth);
 
 // A chunk: length, type, body and its CRC.
 TBytes PngChunk(const std::string& type, std::span<const std::uint8_t> body);

@@ -18,7 +18,7 @@ enum TLoadFailure {
     lfBadColourMasks,    // a bit-field mask that is not one run of bits inside the pixel
     lfTruncatedPixels,   // the pixel data ends before the last pixel
     lfBadPixelData,      // compressed pixel data that cannot be decoded (ends too early, ...)
-    lfTooLarge,          // more pixels than the limit for pictures the file does not hold
+    lfTooLarge,          // beyond a limit: pixels, a PNG row, a JPEG's work or memory
 };
 
 // Every error the loader raises.
@@ -47,8 +47,8 @@ public:
     explicit EInvalidGraphic(TLoadFailure reason) : ELoadError("Bitmap image is not valid", reason) {}
 };
 
-// The picture declares more pixels than the loader accepts from a file that does not hold them
-// all (see SizeLimit.h).
+// The picture is beyond one of the loader's limits (SizeLimit.h): more pixels than any picture may
+// have, a longer PNG row, or a JPEG that would cost more work or memory to decode.
 class EImageTooLarge : public ELoadError {
 public:
     EImageTooLarge() : ELoadError("Bitmap image is too large", lfTooLarge) {}

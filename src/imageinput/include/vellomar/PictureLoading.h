@@ -15,10 +15,11 @@ namespace vellomar {
 // EFOpenError, at once, also for names that are not regular files (folders, devices, pipes).
 // EReadError when the file ends inside a header, the colour table or the bit-field masks;
 // EInvalidGraphic for a width or height of 0 and for pixel data that ends early;
-// EImageTooLarge for a run-length, PNG or JPEG picture beyond kMaxPixelsNotInFile (SizeLimit.h);
+// EImageTooLarge for a picture beyond kMaxPixels, a PNG row beyond kMaxPngRowBytes, or a JPEG
+// whose decoding would cost more than its budgets (SizeLimit.h);
 // EUnsupportedGraphic for a CMYK or YCCK JPEG.
-// The file is read in 1 MiB chunks: memory use is the picture plus that buffer, and for a JPEG
-// the whole file, which its library decodes from memory.
+// The file is read in 1 MiB chunks: memory use is the picture plus at most 64 MiB (a JPEG is held
+// in memory up to its end-of-image marker, which its library decodes from).
 TRasterImage LoadPictureFile(const std::string& fileName);
 // The same from bytes in memory.
 TRasterImage LoadPictureMemory(std::span<const std::uint8_t> data);

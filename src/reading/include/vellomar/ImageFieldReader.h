@@ -25,4 +25,9 @@ public:
 // EImageTextError for a text it cannot read.
 TSFImage ReadImageField(std::string_view text, std::string_view defName = {});
 
+// The same from a file, read in bounded chunks (only an XML or JSON parser holds more of it: the
+// XML image attribute, or a JSON string). Throws Exception "Cannot open file NAME" for a name that
+// is no regular file, "Stream read error" when reading fails, EImageTextError for its text.
+TSFImage ReadImageFieldFile(const std::string& fileName, std::string_view defName = {});
+
 } // namespace vellomar

@@ -9,10 +9,10 @@
 
 namespace vellomar {
 
-// The most text the window's view holds. The view costs about 165 bytes a line beyond two bytes a
-// character, and laying out one line about 40 bytes a character of it, so without a bound a 1 KB
-// picture's text (2^26 lines) would take gigabytes. Within these the view stays under about 1 GB
-// and a few seconds; anything larger is for the converter, which streams it to a file.
+// The most text the window's view holds. The view costs about 150 bytes a line besides 2.5 bytes a
+// character, and laying out a line some 40 bytes a character of it, so without a bound a 1 KB
+// picture's text (2^26 lines) would take gigabytes. Within these the view stays under about 1 GB;
+// anything larger is for the converter, which streams it to a file.
 struct TViewLimits {
     std::uint64_t Lines = std::uint64_t{1} << 20;
     std::uint64_t Characters = std::uint64_t{1} << 28;

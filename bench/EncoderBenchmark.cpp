@@ -1,4 +1,5 @@
-// Throughput of TImageFieldWriter::Write on a 4096 x 4096 colour picture, 32 values per line.
+// Throughput of TImageFieldWriter::Write (lines) and WriteText (blocks of bytes, on one worker and
+// on one per core) on a 4096 x 4096 colour picture, 32 values per line.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -60,7 +61,32 @@ void BM_Write(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes)); // text as saved, CR LF included
 }
 
-BENCHMARK(BM_Write<TDiscardLines>)->Name("Write/discard")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Write<TKeepLines>)->Name("Write/keep")->Unit(benchmark::kMillisecond);
+class TDiscardBlocks : public TTextBlocks {
+public:
+    bool Put(std::string_view text) override {
+        bytes += text.size();
+        return true;
+    }
+    std::size_t bytes = 0;
+};
+
+// The text as the converter makes it, CR LF included, on state.range(0) workers (0: one per core).
+void BM_WriteText(benchmark::State& state) {
+    const TRasterImage& image = Picture();
+    const TConvertOptions options{cmRGB, osPlainText, 32, false};
+    const TTextMaking making{"\r\n", static_cast<unsigned>(state.range(0))};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        TDiscardBlocks sink;
+        TImageFieldWriter::WriteText(image, nullptr, options, sink, making);
+        bytes += sink.bytes;
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+// Real time: the encoding runs on worker threads, whose CPU time the calling thread does not see.
+BENCHMARK(BM_Write<TDiscardLines>)->Name("Write/discard")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Write<TKeepLines>)->Name("Write/keep")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WriteText)->Name("WriteText/workers")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -88,7 +88,7 @@ void BM_ReadText(benchmark::State& state) {
 }
 
 void Styles(benchmark::internal::Benchmark* b) {
-    for (const TOutputStyle style : {osPlainText, osCSource, osVRMLBox, osX3DXML})
+    for (const TOutputStyle style : {osPlainText, osCSource, osVRMLBox, osX3DXML, osX3DJSON})
         b->Arg(style);
     b->Unit(benchmark::kMillisecond);
 }

@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
-# Times vellomar-convert on a 2048 x 2048 24-bit picture against cp of a file of the output's size
-# and against a straightforward Python + Pillow script producing the same text, and reports the
-# converter's peak memory. Needs hyperfine, GNU time and python3-pil (Debian packages); with
-# valgrind installed it also counts the instructions per pixel of the encoder and of the whole run.
-# Usage: bench/cli_benchmark.sh [BUILD_DIR]
+# Times vellomar-convert on square 24-bit pictures against the floor (bench/WriteFloor.cpp: the same
+# number of bytes made in memory and written into a new file renamed over the target) and against
+# the straightforward Python + Pillow script a user would write, in interleaved rounds, and prints
+# medians of wall time, CPU time and peak memory with the ratios converter / floor. Needs
+# python3-pil (a Debian package); with valgrind installed it also counts the instructions per pixel
+# of the encoding and of the whole run on the 2048 x 2048 picture.
+# Usage: bench/cli_benchmark.sh [BUILD_DIR [SIDE...]]   (sides default to 512 2048 8192)
 set -euo pipefail
 build=${1:-build/default}
+shift || true
+sides=("${@:-512 2048 8192}")
+read -r -a sides <<<"${sides[*]}"
 convert=$build/src/cli/vellomar-convert
+floor=$build/bench/write_floor
+runs_py=$(dirname "$0")/interleaved_runs.py
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-/usr/bin/python3 - "$work/in.bmp" <<'PY'
+cat >"$work/picture.py" <<'PY'
 import random, sys
 from PIL import Image
 random.seed(7)
-side = 2048
+side = int(sys.argv[2])
 Image.frombytes("RGB", (side, side), random.randbytes(side * side * 3)).save(sys.argv[1])
 PY
 
@@ -37,19 +44,29 @@ with open(sys.argv[2], "wb") as f:
         f.write(("".join(t + " " for t in line) + "\r\n").encode())
 PY
 
-"$convert" -o "$work/out.txt" "$work/in.bmp"
-/usr/bin/python3 "$work/pillow.py" "$work/in.bmp" "$work/pillow.txt"
-cmp "$work/out.txt" "$work/pillow.txt" && echo "Pillow script output is identical"
-echo "output: $(stat -c %s "$work/out.txt") bytes"
-
-hyperfine -N --warmup 2 --runs 15 \
-  -n vellomar-convert "$convert -o $work/out.txt $work/in.bmp" \
-  -n "cp of the output" "cp $work/pillow.txt $work/copy.txt"
-hyperfine -N --runs 3 -n "python + pillow" "/usr/bin/python3 $work/pillow.py $work/in.bmp $work/pillow.txt"
-/usr/bin/time -f "vellomar-convert peak RSS: %M KiB" "$convert" -o "$work/out.txt" "$work/in.bmp"
-if command -v valgrind >/dev/null; then
-  valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$convert" -o "$work/out.txt" "$work/in.bmp" 2>/dev/null
-  callgrind_annotate "$work/callgrind.out" | awk -v pixels=$((2048 * 2048)) '
-    /PROGRAM TOTALS/ { gsub(",", "", $1); printf "whole run: %.1f instructions per pixel\n", $1 / pixels }
-    /TImageFieldWriter::Write/ { gsub(",", "", $1); printf "TImageFieldWriter::Write: %.1f instructions per pixel\n", $1 / pixels }'
-fi
+echo "$(nproc) cores; load average $(cut -d' ' -f1-3 /proc/loadavg) at the start"
+for side in "${sides[@]}"; do
+  /usr/bin/python3 "$work/picture.py" "$work/in.bmp" "$side"
+  "$convert" -o "$work/out.txt" "$work/in.bmp"
+  bytes=$(stat -c %s "$work/out.txt")
+  # Fewer rounds for the big picture, and the Pillow script (about 0.5 us a pixel) only in a few.
+  case $side in
+    8192) rounds=5 pillow_runs=1 ;;
+    *) rounds=15 pillow_runs=3 ;;
+  esac
+  echo "$side x $side: a picture of $(awk -v s="$side" 'BEGIN { printf "%.1f", s * s * 3 / 1048576 }') MiB, $bytes bytes of text;" \
+    "medians of $rounds interleaved rounds"
+  /usr/bin/python3 "$runs_py" "$rounds" \
+    "converter=$convert -o $work/out.txt $work/in.bmp" \
+    "floor=$floor $bytes $work/floor.txt" \
+    "pillow=/usr/bin/python3 $work/pillow.py $work/in.bmp $work/pillow.txt@$pillow_runs"
+  cmp "$work/out.txt" "$work/pillow.txt" && echo "  the Pillow script's output is identical"
+  if [[ $side == 2048 ]] && command -v valgrind >/dev/null; then
+    valgrind --tool=callgrind --callgrind-out-file="$work/callgrind.out" "$convert" -o "$work/out.txt" "$work/in.bmp" 2>/dev/null
+    callgrind_annotate "$work/callgrind.out" | awk -v pixels=$((side * side)) '
+      /PROGRAM TOTALS/ { gsub(",", "", $1); printf "  whole run: %.1f instructions per pixel\n", $1 / pixels }
+      /PutBlock</ { gsub(",", "", $1); encoding += $1 }
+      END { printf "  encoding (PutBlock): %.1f instructions per pixel\n", encoding / pixels }'
+  fi
+  rm -f "$work/out.txt" "$work/floor.txt" "$work/pillow.txt"
+done

@@ -32,12 +32,14 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vellomar developers <vellomar@example.org>"
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # CPack indents every line after the first by one space itself.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "bitmap to VRML97 PixelTexture image field converter
-Vellomar turns a bitmap picture into the text of a VRML97 PixelTexture
-node's image field: a header line, then one hexadecimal number per pixel.
-An optional mask picture supplies alpha from its brightness. The text comes
-as plain text, as C string fragments or as a complete VRML97 file that shows
-the texture on a box.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "bitmap, PNG and JPEG to VRML97 PixelTexture image field converter
+Vellomar turns a picture (a Windows bitmap, PNG or JPEG file) into the text
+of a VRML97 PixelTexture node's image field: a header line, then one
+hexadecimal number per pixel. An optional mask picture supplies alpha: its
+own alpha when it has one (a PNG with transparency), otherwise its
+brightness. The text comes as plain text, as C string fragments or as a
+complete VRML97 file that shows the texture on a box; the converter also
+writes that scene as X3D.
 .
 The package holds the window (Vellomar) and a command-line converter
 (vellomar-convert) that runs the same conversion from a shell.")
@@ -45,5 +47,9 @@ The package holds the window (Vellomar) and a command-line converter
 # at run time, so no library names it, yet the window cannot start without one.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The window's layout is drawn for the metrics of this font. Recommended rather than required:
+# the window works in any font (it says so on standard error when this one is missing), and the
+# converter needs none.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -1,9 +1,10 @@
 // From bytes to text lines, the way a conversion goes: a picture and a mask cut from the input
 // are written to files and read back through the file reader, the mask rules decide on the mask,
 // and the encoder writes the lines, which must equal those of the plain reference encoder below.
+// The text is then read back, and must give exactly the values it was written from.
 //
 // Input: kSettingsBytes of settings, then the picture's bytes followed by the mask's bytes.
-//   byte 0    bit 0 grayscale, bit 1 upper case, bit 2 mask wanted, bits 3-5 output style (5 to 7:
+//   byte 0    bit 0 grayscale, bit 1 upper case, bit 2 mask wanted, bits 3-5 output style (6 and 7:
 //             plain), bit 6 padded tokens
 //   bytes 1-4 PixelsPerLine, signed, little-endian
 //   bytes 5-6 the picture's length, little-endian, taken modulo the bytes that follow plus one
@@ -23,6 +24,7 @@
 #include "LoadBound.h"
 #include "StyleFrames.h"
 #include "vellomar/ConvertOptions.h"
+#include "vellomar/ImageFieldReader.h"
 #include "vellomar/ImageFieldWriter.h"
 #include "vellomar/LoadErrors.h"
 #include "vellomar/MaskLoading.h"
@@ -61,8 +63,9 @@ std::string Token(std::uint32_t value, bool upper, std::size_t minDigits) {
     return std::string(upper ? "0X" : "0x") + std::string(reversed.rbegin(), reversed.rend());
 }
 
+// The lines of the text; values gets every pixel value, in the field's order.
 std::vector<std::string> ReferenceLines(const TRasterImage& image, const TRasterImage* mask,
-                                        const TConvertOptions& o) {
+                                        const TConvertOptions& o, std::vector<std::uint32_t>& values) {
     const bool grey = o.ColorMode == cmGrayscale;
     // The fixed text around the field is the encoder's own: the reference checks the field.
     const TStyleFrame& frame = StyleFrame(o.OutputStyle);
@@ -71,8 +74,13 @@ std::vector<std::string> ReferenceLines(const TRasterImage& image, const TRaster
     std::vector<std::string> lines(frame.Head.begin(), frame.Head.end());
     const int components = (grey ? 1 : 3) + (mask ? 1 : 0);
     const std::size_t minDigits = o.PadTokens ? 2 * static_cast<std::size_t>(components) : 0;
-    lines.push_back(open + std::string(frame.HeaderWord) + std::to_string(image.Width()) + " " + std::to_string(image.Height()) +
-                    " " + std::to_string(components) + close);
+    // The JSON scene's values are an array: decimal, a comma after each but the last.
+    const bool json = o.OutputStyle == osX3DJSON;
+    const std::string separator = json ? ", " : " ";
+    const bool anyPixel = image.Width() > 0 && image.Height() > 0;
+    lines.push_back(open + std::string(frame.HeaderWord) + std::to_string(image.Width()) + separator +
+                    std::to_string(image.Height()) + separator + std::to_string(components) +
+                    (json && anyPixel ? "," : "") + close);
     const std::int64_t perLine = o.PixelsPerLine < 1 ? 1 : o.PixelsPerLine;
     for (std::int32_t y = image.Height() - 1; y >= 0; --y) {
         std::vector<std::string> tokens;
@@ -81,7 +89,9 @@ std::vector<std::string> ReferenceLines(const TRasterImage& image, const TRaster
             std::uint32_t value = grey ? Grey(c) : (std::uint32_t{c.Red} << 16) | (std::uint32_t{c.Green} << 8) | c.Blue;
             if (mask)
                 value = value * 256 + Grey(mask->PixelColor(x, y));
-            tokens.push_back(Token(value, o.Uppercase, minDigits));
+            values.push_back(value);
+            const bool last = y == 0 && x == image.Width() - 1;
+            tokens.push_back(json ? std::to_string(value) + (last ? "" : ",") : Token(value, o.Uppercase, minDigits));
         }
         // Full lines of perLine tokens, separated by spaces; then the rest, each token followed by
         // a space, which is an empty line when nothing is left.
@@ -101,15 +111,18 @@ std::vector<std::string> ReferenceLines(const TRasterImage& image, const TRaster
     return lines;
 }
 
-// Compares each line as the encoder hands it over.
+// Compares each line as the encoder hands it over, and keeps the text as the converter writes it.
 class TComparingSink : public TOutputLines {
 public:
     explicit TComparingSink(std::vector<std::string> expected) : expected_(std::move(expected)) {}
     void Add(std::string_view line) override {
         Check(next_ < expected_.size() && line == expected_[next_]);
         ++next_;
+        Text.append(line).append("\r\n");
     }
     bool Complete() const { return next_ == expected_.size(); }
+
+    std::string Text;
 
 private:
     std::vector<std::string> expected_;
@@ -153,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&perLine, data + 1, sizeof perLine); // the fuzz targets run on little-endian machines
     const int style = (flags >> 3) & 7;
     const TConvertOptions options{(flags & 1) ? cmGrayscale : cmRGB,
-                                  style > osX3DXML ? osPlainText : static_cast<TOutputStyle>(style), perLine,
+                                  style > osX3DJSON ? osPlainText : static_cast<TOutputStyle>(style), perLine,
                                   (flags & 2) != 0, (flags & 64) != 0};
     const bool maskWanted = (flags & 4) != 0;
     const std::span<const std::uint8_t> rest(data + kSettingsBytes, size - kSettingsBytes);
@@ -200,8 +213,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (static_cast<std::uint64_t>(image->Width()) * static_cast<std::uint64_t>(image->Height()) > kMaxEncodedPixels)
         return 0;
-    TComparingSink sink(ReferenceLines(*image, mask ? &*mask : nullptr, options));
+    std::vector<std::uint32_t> values;
+    TComparingSink sink(ReferenceLines(*image, mask ? &*mask : nullptr, options, values));
     TImageFieldWriter::Write(*image, mask ? &*mask : nullptr, options, sink);
     Check(sink.Complete());
+
+    const TSFImage texture = ReadImageField(sink.Text);
+    Check(texture.Width == image->Width() && texture.Height == image->Height());
+    Check(texture.Components == (options.ColorMode == cmGrayscale ? 1 : 3) + (mask ? 1 : 0));
+    Check(texture.Pixels == values);
+    Check(texture.DefName == (options.OutputStyle >= osVRMLBox ? "TEXTURE" : ""));
     return 0;
 }

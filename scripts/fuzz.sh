@@ -4,7 +4,7 @@
 # JPEG samples, and of texts in every form the reader takes (fuzz/reading_seeds):
 #   bmp_fuzzer      bytes into the in-memory loader, with the application's own limits;
 #   convert_fuzzer  a picture and a mask written to files, the mask rules, and the encoder's lines
-#                   checked against a reference encoder;
+#                   checked against a reference encoder, then read back to the same values;
 #   reading_fuzzer  text into the SFImage reader, whole and in small chunks, which must agree.
 # Any finding (crash, sanitizer report, leak, unexpected exception, timeout, memory beyond
 # 1024 MB: the largest picture twice, as the targets hold it, and the loader's 64 MiB beside it)

@@ -18,6 +18,7 @@ packages=(
   openbox # scripts/screenshot.sh: a real window manager draws the frame, title bar and icon
   g++-mingw-w64-x86-64-posix googletest wine wine64 # the windows preset, its tests under Wine
   dpkg-dev file lintian # the Debian package: dpkg-shlibdeps and file find its dependencies
+  desktop-file-utils # desktop-file-validate checks the desktop entry the package installs
 )
 
 missing=()

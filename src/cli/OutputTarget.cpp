@@ -14,6 +14,20 @@ bool SameFile(const std::string& a, const std::string& b) {
     return identity && identity == platform::IdentityOf(b);
 }
 
+// The encoder's blocks straight into the file, without a copy; stops the encoder at the first
+// failed write, since nothing after it can reach the file.
+class TFileBlocks : public TTextBlocks {
+public:
+    explicit TFileBlocks(TTextFile& file) : file_(file) {}
+    bool Put(std::string_view text) override {
+        file_.Write(text.data(), text.size());
+        return !file_.Failed();
+    }
+
+private:
+    TTextFile& file_;
+};
+
 } // namespace
 
 std::optional<std::string> OutputOverwritesInput(const std::string& output, const std::string& image,
@@ -41,12 +55,20 @@ bool TOutputTarget::Open(const std::string& name) {
 
 bool TOutputTarget::Write(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,
                           bool durable) {
-    TImageFieldWriter::Write(image, mask, options, lines_); // stops at the first failed write
-    lines_.Flush();
+    TFileBlocks blocks(text_);
+    TImageFieldWriter::WriteText(image, mask, options, blocks, TTextMaking{.LineEnd = "\r\n"});
     const bool written = text_.Close();
     if (!toFile_)
         return written;
     return written && file_.Commit(durable); // an uncommitted file is removed with file_
+}
+
+TPngWrite TOutputTarget::WritePicture(const TSFImage& texture, bool durable) {
+    const TPngWrite outcome = WriteTexturePng(texture, toFile_ ? file_.Stream() : stdout);
+    const bool flushed = text_.Close(); // flushes the stream the picture went to, and lets go of it
+    if (outcome != TPngWrite::Written)
+        return outcome; // an uncommitted file is removed with file_
+    return flushed && (!toFile_ || file_.Commit(durable)) ? TPngWrite::Written : TPngWrite::Failed;
 }
 
 } // namespace vellomar

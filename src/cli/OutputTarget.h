@@ -4,10 +4,11 @@
 #include <string>
 
 #include "vellomar/ConvertOptions.h"
-#include "vellomar/CrLfLines.h"
 #include "vellomar/RasterImage.h"
 #include "vellomar/ReplacingFile.h"
+#include "vellomar/SFImage.h"
 #include "vellomar/TextFile.h"
+#include "vellomar/TexturePng.h"
 
 namespace vellomar {
 
@@ -18,8 +19,8 @@ inline constexpr const char* kStandardOutputName = "-";
 std::optional<std::string> OutputOverwritesInput(const std::string& output, const std::string& image,
                                                  const std::string& mask);
 
-// Where the converter's text goes: standard output, or a file that an existing one gives way to
-// only once the new text is complete (TReplacingFile).
+// Where the converter's text or picture goes: standard output, or a file that an existing one
+// gives way to only once the new one is complete (TReplacingFile).
 class TOutputTarget {
 public:
     // False when the file cannot be created; nothing is touched then.
@@ -27,12 +28,13 @@ public:
     // Encodes the picture into the output. False when a write, the closing or the replacing
     // fails; then an existing file is as it was. durable flushes a file to the disk first.
     bool Write(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options, bool durable);
+    // Writes the texture as a PNG picture instead, with the same guarantees.
+    TPngWrite WritePicture(const TSFImage& texture, bool durable);
 
 private:
     bool toFile_ = false;
     TReplacingFile file_;
     TTextFile text_; // after file_, so that it is destroyed first, while the file is open
-    TCrLfLines lines_{text_};
 };
 
 } // namespace vellomar

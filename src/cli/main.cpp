@@ -9,12 +9,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include "Extract.h"
 #include "MessageLines.h"
 #include "OutputTarget.h"
 #include "vellomar/Exception.h"
 #include "vellomar/InputPictures.h"
 #include "vellomar/MessageBox.h"
 #include "vellomar/OutputStyles.h"
+#include "vellomar/PictureLoading.h"
 
 #include "StandardStreams.h"
 
@@ -47,6 +49,8 @@ struct TArguments {
     bool pad = false;
     std::string output = kStandardOutputName;
     bool fsync = false;
+    std::string extract;
+    std::string defName;
 };
 
 int Convert(const TArguments& args) {
@@ -76,14 +80,25 @@ int Convert(const TArguments& args) {
 
 void AddOptions(CLI::App& app, TArguments& args) {
     app.set_version_flag("-V,--version", "vellomar-convert " VELLOMAR_VERSION);
-    app.add_option("IMAGE", args.image, "picture file to convert: bitmap, PNG or JPEG")->required();
-    app.add_option("-m,--mask", args.mask, "mask picture; its own alpha, or else its brightness, becomes alpha");
+    const auto notEmpty = [](const std::string& name) {
+        return name.empty() ? std::string("the file name is empty") : std::string();
+    };
+    app.add_option("IMAGE", args.image, "picture file to convert: " + ReadableFormats())->type_name("FILE");
+#if VELLOMAR_WITH_PNG_JPEG
+    app.add_option("-m,--mask", args.mask, "mask picture; its own alpha, or else its brightness, becomes alpha")
+#else
+    // No bitmap brings an alpha of its own.
+    app.add_option("-m,--mask", args.mask, "mask picture; its brightness becomes alpha")
+#endif
+        ->type_name("FILE");
     app.add_flag("-g,--grayscale", args.grayscale, "grey levels instead of colour");
     std::vector<std::string> styles;
     for (const TStyleRow& row : kOutputStyles)
         styles.emplace_back(row.Name);
     app.add_option("-s,--style", args.style,
-                   "output style (default plain); x3dv and x3d are X3D scenes in the classic and XML encodings")
+                   "output style (default plain); x3dv, x3d and x3dj are X3D scenes in the classic, XML and JSON "
+                   "encodings")
+        ->type_name("STYLE")
         ->check(CLI::IsMember(styles));
     app.add_option("-p,--pixels-per-line", args.pixelsPerLine,
                    "maximum values per line, read as the window reads its field (default 32)");
@@ -91,10 +106,32 @@ void AddOptions(CLI::App& app, TArguments& args) {
     app.add_flag("--pad", args.pad, "two hexadecimal digits per component in every pixel value");
     app.add_option("-o,--output", args.output,
                    "write to FILE instead of standard output (-); an existing FILE is replaced only once "
-                   "the new text is complete")
+                   "the new text or picture is complete")
         ->type_name("FILE")
-        ->check([](const std::string& name) { return name.empty() ? std::string("the file name is empty") : ""; });
+        ->check(notEmpty);
     app.add_flag("--fsync", args.fsync, "flush the output FILE to the disk before ending");
+    app.add_option("--extract", args.extract,
+                   "instead of converting: read the SFImage text in FILE (any style, a VRML97 or X3D scene) "
+                   "and write its texture as a PNG picture")
+        ->type_name("FILE")
+        ->check(notEmpty);
+    app.add_option("--def", args.defName, "with --extract: the texture of this DEF name, not the first")
+        ->type_name("NAME");
+}
+
+// A conversion or a reading back, never both: the options of the one do not fit the other.
+void CheckTask(const CLI::App& app, const TArguments& args) {
+    if (args.image.empty() && args.extract.empty())
+        throw CLI::RequiredError("IMAGE or --extract");
+    if (args.extract.empty()) {
+        if (app.count("--def") > 0)
+            throw CLI::RequiresError("--def", "--extract");
+        return;
+    }
+    for (const char* conversion : {"IMAGE", "--mask", "--grayscale", "--style", "--pixels-per-line", "--uppercase",
+                                   "--pad"})
+        if (app.count(conversion) > 0)
+            throw CLI::ExcludesError(conversion, "--extract");
 }
 
 // The arguments as the parser's vector form takes them: last first, since it consumes them from
@@ -117,6 +154,7 @@ int ReportUsageError(const CLI::ParseError& error) {
     PrintMessage(error.what()); // it may quote an argument
     std::cerr << "usage: vellomar-convert [-m FILE] [-g] [-s " << StyleNames("|")
               << "] [-p N] [-u] [--pad] [-o FILE] [--fsync] IMAGE\n"
+              << "       vellomar-convert --extract FILE [--def NAME] [-o PICTURE.png] [--fsync]\n"
               << "Run with --help for more information.\n";
     return kExitUsage;
 }
@@ -126,12 +164,13 @@ int ReportUsageError(const CLI::ParseError& error) {
 int main(int argc, char** argv) {
     UseBinaryStandardStreams();
     TArguments args;
-    CLI::App app{"Converts a picture (bitmap, PNG or JPEG) into the text of a VRML97 PixelTexture image field.",
+    CLI::App app{"Converts a picture (" + ReadableFormats() + ") into the text of a VRML97 PixelTexture image field.",
                  "vellomar-convert"};
     AddOptions(app, args);
     std::vector<std::string> words = ParserWords(argc, argv);
     try {
         app.parse(words);
+        CheckTask(app, args);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForVersion& e) {
@@ -141,6 +180,8 @@ int main(int argc, char** argv) {
     }
 
     try {
+        if (!args.extract.empty())
+            return Extract({args.extract, args.defName, args.output, args.fsync});
         return Convert(args);
     } catch (...) {
         PrintMessage(ErrorDisplayText(FailureMessage(std::current_exception())));

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <type_traits>
 
-#include "LineBuffer.h"
+#include "BlockPipeline.h"
 #include "PixelTokens.h"
+#include "RowBlocks.h"
 #include "StyleFrames.h"
 #include "vellomar/PixelEncoding.h"
 
@@ -14,98 +18,190 @@ namespace vellomar {
 
 namespace {
 
-// Decimal numbers are never upper-cased and never padded.
+// Decimal numbers are never upper-cased and never padded. In a JSON array a comma follows the
+// component count only when values follow it.
 std::string HeaderLine(const TStyleFrame& frame, const TRasterImage& image, int components) {
     std::string line;
     line.append(frame.LineOpening).append(frame.HeaderWord);
-    line.append(std::to_string(image.Width())).append(" ");
-    line.append(std::to_string(image.Height())).append(" ");
-    line.append(std::to_string(components)).append(frame.LineClosing);
+    line.append(std::to_string(image.Width())).append(frame.HeaderSeparator);
+    line.append(std::to_string(image.Height())).append(frame.HeaderSeparator);
+    line.append(std::to_string(components));
+    if (frame.JsonArray && image.Width() > 0 && image.Height() > 0)
+        line.append(",");
+    line.append(frame.LineClosing);
     return line;
 }
 
-// A longer line goes to the output in pieces of this many tokens (at most 768 KiB), so that a wide
-// row at a large PixelsPerLine is never held whole: one line can take the whole row.
-constexpr std::int32_t kPieceTokens = 65536;
-
-// A line holds at most max(1, PixelsPerLine) tokens, and never tokens of two rows; the buffer holds
-// one piece of it.
-std::size_t MaxTokensPerPiece(std::int32_t pixelsPerLine, std::int32_t width) {
-    return static_cast<std::size_t>(std::min({std::max(pixelsPerLine, 1), width, kPieceTokens}));
+// Whole lines of the frame, each followed by the line end.
+std::string FrameText(std::span<const std::string_view> frameLines, std::string_view lineEnd) {
+    std::string text;
+    for (std::string_view line : frameLines)
+        text.append(line).append(lineEnd);
+    return text;
 }
 
-// Mode and mask presence are template arguments so that the pixel value folds to the few
-// operations one case needs. tokens is taken by value: a local copy stays in registers while the
-// loop stores characters, which could otherwise alias it.
-template <TColorMode Mode, bool Masked>
-void WriteRows(const TRasterImage& image, const TRasterImage* mask, std::int32_t pixelsPerLine,
-               const TTokenWriter tokens, const TLineBuffer& line, TOutputLines& output) {
-    const std::int32_t width = image.Width();
-    const std::int32_t perLine = std::max(pixelsPerLine, 1);
-    for (std::int32_t y = image.Height() - 1; y >= 0; --y) { // bottom row first
-        const std::uint8_t* row = image.Row(y);
-        const std::uint8_t* maskRow = Masked ? mask->Row(y) : nullptr;
-        // Cut the row into full lines of perLine tokens, then one line with the rest. That last line
-        // ends the row: it is empty when the row fills its lines exactly (or has no pixels).
-        for (std::int32_t x = 0;;) {
-            const std::int32_t count = std::min(width - x, perLine);
-            const std::int32_t end = x + count;
-            char* p = line.Start();
-            bool continued = false; // pieces of this line handed over already
-            for (;;) {
-                for (const std::int32_t pieceEnd = end - x > kPieceTokens ? x + kPieceTokens : end; x < pieceEnd; ++x) {
-                    p = tokens.Put(p, RowPixelValue(row, maskRow, Mode, x));
-                    *p++ = ' ';
-                }
-                if (x == end)
-                    break;
-                output.AddPiece(line.Piece(p, continued));
-                continued = true;
-                p = line.Start();
-            }
-            if (count < perLine) {
-                output.EndLine(line.Finish(p, continued)); // every token keeps its separator
-                break;
-            }
-            output.EndLine(line.Finish(p - 1, continued)); // no separator after a full line's last token
+// A line's opening or closing: a few bytes, copied inline rather than by a call to memcpy.
+char* PutText(char* p, std::string_view text) noexcept {
+    for (const char c : text)
+        *p++ = c;
+    return p;
+}
+
+// Everything one call needs to make any block of the pixel lines.
+struct TPixelLines {
+    const TRasterImage& image;
+    const TRasterImage* mask;
+    std::int64_t perLine; // >= 1
+    TTokenWriter tokens;
+    std::string_view opening;
+    std::string_view closing; // with the line end after it
+};
+
+// Tokens [first, end) of picture row y. A line starts at every multiple of perLine; a full line
+// ends without a separator after its last token, and the row's end ends the line it is in, which
+// holds the rest of the row (each token followed by a separator) or, when the row filled its last
+// line exactly, nothing. Mode and mask presence are template arguments so that the pixel value
+// folds to the few operations one case needs; tokens is copied so that it stays in registers while
+// the loop stores characters, which could otherwise alias it. A JSON array takes decimal values with
+// a comma after every one but the last of the field.
+template <TColorMode Mode, bool Masked, bool Json>
+char* PutRowPiece(const TPixelLines& lines, std::int32_t y, std::int64_t first, std::int64_t end, char* p) noexcept {
+    using TTokens = std::conditional_t<Json, TDecimalTokenWriter, TTokenWriter>;
+    const TTokens tokens = [&] {
+        if constexpr (Json)
+            return TDecimalTokenWriter();
+        else
+            return lines.tokens;
+    }();
+    const std::int64_t perLine = lines.perLine;
+    const std::uint8_t* row = lines.image.Row(y);
+    const std::uint8_t* maskRow = Masked ? lines.mask->Row(y) : nullptr;
+    std::int64_t filled = first % perLine; // tokens already in the line that x is in
+    for (std::int64_t x = first; x < end;) {
+        if (filled == 0)
+            p = PutText(p, lines.opening);
+        const std::int64_t stop = std::min(end, x + (perLine - filled));
+        filled += stop - x;
+        for (; x < stop; ++x) {
+            p = tokens.Put(p, RowPixelValue(row, maskRow, Mode, static_cast<std::int32_t>(x)));
+            if constexpr (Json)
+                *p++ = ',';
+            *p++ = ' ';
         }
-        if (output.Failed())
-            return;
+        if (Json && y == 0 && x == lines.image.Width()) { // the field's last value ends the array
+            *(p - 2) = ' ';
+            --p;
+        }
+        if (filled == perLine) {
+            p = PutText(p - 1, lines.closing); // no separator after a full line's last token
+            filled = 0;
+        }
     }
+    if (end == lines.image.Width()) {
+        if (filled == 0)
+            p = PutText(p, lines.opening); // the line without tokens
+        p = PutText(p, lines.closing);
+    }
+    return p;
 }
 
-template <TColorMode Mode>
-void WriteRows(const TRasterImage& image, const TRasterImage* mask, std::int32_t pixelsPerLine,
-               const TTokenWriter tokens, const TLineBuffer& line, TOutputLines& output) {
-    if (mask != nullptr)
-        WriteRows<Mode, true>(image, mask, pixelsPerLine, tokens, line, output);
-    else
-        WriteRows<Mode, false>(image, nullptr, pixelsPerLine, tokens, line, output);
+template <TColorMode Mode, bool Masked, bool Json>
+std::size_t PutBlock(const TPixelLines& lines, const TRowBlocks::TBlock& block, char* start) noexcept {
+    char* p = start;
+    const std::int32_t height = lines.image.Height();
+    for (std::int64_t row = block.FirstRow; row < block.EndRow; ++row) // bottom row first
+        p = PutRowPiece<Mode, Masked, Json>(lines, static_cast<std::int32_t>(height - 1 - row), block.First, block.End, p);
+    return static_cast<std::size_t>(p - start);
 }
+
+using TPutBlock = std::size_t (*)(const TPixelLines&, const TRowBlocks::TBlock&, char*) noexcept;
+
+template <bool Json>
+TPutBlock BlockMaker(TColorMode mode, bool masked) noexcept {
+    if (mode == cmGrayscale)
+        return masked ? PutBlock<cmGrayscale, true, Json> : PutBlock<cmGrayscale, false, Json>;
+    return masked ? PutBlock<cmRGB, true, Json> : PutBlock<cmRGB, false, Json>;
+}
+
+// Hands the text over as lines, cut at the line feeds; a line that goes on past a block is handed
+// over in pieces (TOutputLines::AddPiece), so that it is never held whole here.
+// Asks the output whether it Failed at the end of every row (and, for a picture without rows,
+// after the header line), and stops there when it did.
+class TLineSplitter : public TTextBlocks {
+public:
+    // linesBeforeRows: the frame's head and the header line.
+    TLineSplitter(TOutputLines& output, std::uint64_t linesBeforeRows, std::uint64_t linesPerRow, std::uint64_t rows)
+        : output_(output),
+          linesPerRow_(linesPerRow),
+          nextCheck_(linesBeforeRows + (rows > 0 ? linesPerRow : 0)),
+          lastCheck_(linesBeforeRows + rows * linesPerRow) {}
+
+    bool Put(std::string_view text) override {
+        for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n')) {
+            output_.EndLine(text.substr(0, lf));
+            text.remove_prefix(lf + 1);
+            if (++added_ == nextCheck_) {
+                if (output_.Failed())
+                    return false;
+                nextCheck_ = nextCheck_ < lastCheck_ ? nextCheck_ + linesPerRow_ : 0;
+            }
+        }
+        if (!text.empty())
+            output_.AddPiece(text); // a line that goes on into the next block
+        return true;
+    }
+
+private:
+    TOutputLines& output_;
+    std::uint64_t added_ = 0;
+    const std::uint64_t linesPerRow_;
+    std::uint64_t nextCheck_; // 0 once the rows are over
+    const std::uint64_t lastCheck_;
+};
 
 } // namespace
 
+bool TImageFieldWriter::WriteText(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,
+                                  TTextBlocks& output, const TTextMaking& making) {
+    const TStyleFrame& frame = StyleFrame(options.OutputStyle);
+    const std::string_view lineEnd = making.LineEnd;
+    const int components = ComponentCount(options.ColorMode, mask != nullptr);
+
+    std::string head = FrameText(frame.Head, lineEnd);
+    head.append(HeaderLine(frame, image, components)).append(lineEnd);
+    if (!output.Put(head))
+        return false;
+
+    const std::string closing = std::string(frame.LineClosing).append(lineEnd);
+    const TPixelLines lines{image,
+                            mask,
+                            std::max(options.PixelsPerLine, 1),
+                            TTokenWriter(options.Uppercase, options.PadTokens ? 2 * components : 0),
+                            frame.LineOpening,
+                            closing};
+    const TRowBlocks blocks(image.Width(), image.Height(), static_cast<std::int32_t>(lines.perLine),
+                            frame.LineOpening.size() + closing.size(), making.BlockBytes);
+    const TPutBlock putBlock = frame.JsonArray ? BlockMaker<true>(options.ColorMode, mask != nullptr)
+                                               : BlockMaker<false>(options.ColorMode, mask != nullptr);
+    const unsigned workers = making.Workers != 0 ? making.Workers : std::max(1u, std::thread::hardware_concurrency());
+    const bool complete = MakeInOrder(
+        blocks.Count(), blocks.MaxBytes(), workers,
+        [&](std::uint64_t b, char* buffer) { return putBlock(lines, blocks.Block(b), buffer); },
+        [&](std::string_view text) { return output.Put(text); });
+    if (!complete)
+        return false;
+
+    const std::string tail = FrameText(frame.Trailer, lineEnd);
+    return tail.empty() || output.Put(tail);
+}
+
 void TImageFieldWriter::Write(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,
                               TOutputLines& output) {
-    const TStyleFrame& frame = StyleFrame(options.OutputStyle);
-    for (std::string_view text : frame.Head)
-        output.Add(text);
-
-    const int components = ComponentCount(options.ColorMode, mask != nullptr);
-    output.Add(HeaderLine(frame, image, components));
-
-    const TLineBuffer line(MaxTokensPerPiece(options.PixelsPerLine, image.Width()), frame.LineOpening,
-                           frame.LineClosing);
-    const TTokenWriter tokens(options.Uppercase, options.PadTokens ? 2 * components : 0);
-    if (options.ColorMode == cmGrayscale)
-        WriteRows<cmGrayscale>(image, mask, options.PixelsPerLine, tokens, line, output);
-    else
-        WriteRows<cmRGB>(image, mask, options.PixelsPerLine, tokens, line, output);
-    if (output.Failed())
-        return;
-
-    for (std::string_view text : frame.Trailer)
-        output.Add(text);
+    // A row is its full lines and the line that ends it.
+    const auto linesPerRow = static_cast<std::uint64_t>(image.Width() / std::max(options.PixelsPerLine, 1)) + 1;
+    TLineSplitter lines(output, StyleFrame(options.OutputStyle).Head.size() + 1, linesPerRow,
+                        static_cast<std::uint64_t>(image.Height()));
+    WriteText(image, mask, options, lines, TTextMaking{});
 }
 
 } // namespace vellomar

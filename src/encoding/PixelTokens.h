@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -75,6 +76,15 @@ private:
     const std::uint16_t* pairs_;
     std::array<char, 2> prefix_;
     std::uint32_t floor_;
+};
+
+// Writes pixel values as decimal numbers, the only form a JSON number has: no prefix, no leading
+// zeros, no letters.
+class TDecimalTokenWriter {
+public:
+    static constexpr std::size_t kMaxLength = 10;
+
+    char* Put(char* p, std::uint32_t value) const noexcept { return std::to_chars(p, p + kMaxLength, value).ptr; }
 };
 
 } // namespace vellomar

@@ -57,11 +57,39 @@ constexpr std::array<std::string_view, 6> kX3DXMLTrailer = {
     "</X3D>",
 };
 
+// The JSON encoding of the same scene: the field is the "@image" array, whose values are decimal
+// numbers; line breaks between them are white space to a JSON reader.
+constexpr std::array<std::string_view, 11> kX3DJSONHead = {
+    R"({ "X3D": {)",
+    R"(    "encoding": "UTF-8",)",
+    R"(    "@profile": "Interchange",)",
+    R"(    "@version": "3.3",)",
+    R"(    "Scene": {)",
+    R"(      "-children": [)",
+    R"(        { "Shape": {)",
+    R"(            "-appearance": { "Appearance": {)",
+    R"(                "-material": { "Material": {} },)",
+    R"(                "-texture": { "PixelTexture": {)",
+    R"(                    "@DEF": "TEXTURE",)",
+};
+constexpr std::string_view kX3DJSONImageKey = R"(                    "@image": [)";
+constexpr std::array<std::string_view, 8> kX3DJSONTrailer = {
+    "]",
+    "                } }",
+    "            } },",
+    R"(            "-geometry": { "Box": {} })",
+    "        } }",
+    "      ]",
+    "    }",
+    "} }",
+};
+
 constexpr TStyleFrame kPlain{{}, kImageWord, {}, {}, {}};
 constexpr TStyleFrame kCSource{{}, kImageWord, "  \"", "\\n\"", {}};
 constexpr TStyleFrame kVrmlBox{kVrmlHead, kImageWord, {}, {}, kVrmlTrailer};
 constexpr TStyleFrame kX3DClassic{kX3DClassicHead, kImageWord, {}, {}, kX3DClassicTrailer};
 constexpr TStyleFrame kX3DXML{kX3DXMLHead, kX3DXMLImageAttribute, {}, {}, kX3DXMLTrailer};
+constexpr TStyleFrame kX3DJSON{kX3DJSONHead, kX3DJSONImageKey, {}, {}, kX3DJSONTrailer, ", ", true};
 
 } // namespace
 
@@ -75,6 +103,8 @@ const TStyleFrame& StyleFrame(TOutputStyle style) noexcept {
         return kX3DClassic;
     case osX3DXML:
         return kX3DXML;
+    case osX3DJSON:
+        return kX3DJSON;
     case osPlainText:
         break;
     }

@@ -15,6 +15,10 @@ struct TStyleFrame {
     std::string_view LineOpening;              // before every field line, the header line included
     std::string_view LineClosing;              // after every field line
     std::span<const std::string_view> Trailer; // lines after the last pixel line
+    std::string_view HeaderSeparator = " ";    // between width, height and component count
+    // The values as a JSON array: decimal numbers, a comma after each but the last, the header's
+    // included. Otherwise hexadecimal tokens separated by white space.
+    bool JsonArray = false;
 };
 
 // The frame of style; a value outside the enumeration gets the plain style's.

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include <QFont>
 #include <QIcon>
 
 #include "QtDesktop.h"
+#include "WindowFont.h"
 
 // The icons are linked from a static library: their registration has to be asked for by name.
 static void InitIconResource() {
@@ -51,9 +51,7 @@ void TApplication::Initialize() {
     // The desktop matches the window to its task-bar button and menu entry by these.
     setApplicationName(title_);
     setDesktopFileName(QStringLiteral("vellomar"));
-    // The window asks for a font Linux desktops lack; this one has its metrics, so the designed
-    // layout holds.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    SubstituteWindowFont();
     InitIconResource();
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 64, 128})

@@ -23,13 +23,13 @@ TEST(OutputStyles, EveryRowIsFoundByItsStyleNameAndButton) {
             EXPECT_GT(row.SaveFilterIndex, 0);
         }
     }
-    EXPECT_EQ(StyleNames("|"), "plain|c|vrml|x3dv|x3d");
+    EXPECT_EQ(StyleNames("|"), "plain|c|vrml|x3dv|x3d|x3dj");
 }
 
 TEST(OutputStyles, UnknownNamesAndButtonsFallBack) {
     EXPECT_EQ(StyleNamed(""), std::nullopt);
     EXPECT_EQ(StyleNamed("VRML"), std::nullopt); // names are matched exactly
-    for (const int item : {-1, 3, 4, 99}) {
+    for (const int item : {-1, 3, 4, 5, 99}) {
         EXPECT_EQ(StyleAtItem(item), osPlainText) << item; // no button selected, or a converter-only style
     }
     EXPECT_EQ(ColorModeAtItem(cmGrayscale), cmGrayscale);

@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <spng.h>
 
 #include "BitmapWriter.h"
 #include "FolderListing.h"
@@ -23,6 +25,7 @@
 #include "SmallDisk.h"
 #include "TestImages.h"
 #include "vellomar/ImageFieldWriter.h"
+#include "vellomar/PixelEncoding.h"
 
 namespace vellomar {
 namespace {
@@ -395,6 +398,125 @@ TEST_F(CliTest, AReadOnlyTargetIsNotTouched) {
     EXPECT_EQ(run.exit, 1);
     EXPECT_EQ(run.err, "Cannot create output file\n");
     EXPECT_EQ(test::ReadFileBytes(target), "keep");
+}
+
+std::string WriteText(const test::TTempDir& dir, const std::string& name, const std::string& text) {
+    return dir.Write(name, test::TBytes(text.begin(), text.end()));
+}
+
+// --extract: the texture of a text, as a PNG decoded again with the library's own decoder.
+struct TDecodedPng {
+    int Exit = -1;
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    std::uint8_t ColourType = 0;
+    std::vector<std::uint8_t> Bytes; // the file's own samples, top row first
+};
+
+TDecodedPng DecodePng(const std::string& bytes) {
+    TDecodedPng png;
+    const std::unique_ptr<spng_ctx, decltype(&spng_ctx_free)> ctx(spng_ctx_new(0), &spng_ctx_free);
+    spng_ihdr header{};
+    std::size_t length = 0;
+    if (spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size()) != 0 || spng_get_ihdr(ctx.get(), &header) != 0 ||
+        spng_decoded_image_size(ctx.get(), SPNG_FMT_PNG, &length) != 0)
+        return png;
+    png.Bytes.resize(length);
+    if (spng_decode_image(ctx.get(), png.Bytes.data(), length, SPNG_FMT_PNG, 0) != 0)
+        return png;
+    png.Width = header.width;
+    png.Height = header.height;
+    png.ColourType = header.color_type;
+    return png;
+}
+
+// The samples a PNG of the converted picture holds, top row first: the encoder's values, split.
+std::vector<std::uint8_t> ExpectedSamples(const TRasterImage& image, const TRasterImage* mask, TColorMode mode) {
+    const int components = ComponentCount(mode, mask != nullptr);
+    std::vector<std::uint8_t> samples;
+    for (std::int32_t y = 0; y < image.Height(); ++y)
+        for (std::int32_t x = 0; x < image.Width(); ++x)
+            for (int c = components - 1; c >= 0; --c)
+                samples.push_back(static_cast<std::uint8_t>(PixelValue(image, mask, mode, x, y) >> (8 * c)));
+    return samples;
+}
+
+TEST_F(CliTest, ExtractWritesTheTextsTextureAsAPng) {
+    struct Case { std::vector<std::string> convert; bool masked; TColorMode mode; std::uint8_t colourType; };
+    const Case cases[] = {
+        {{"-g"}, false, cmGrayscale, SPNG_COLOR_TYPE_GRAYSCALE},
+        {{"-g", "-s", "c", "-m", maskFile_}, true, cmGrayscale, SPNG_COLOR_TYPE_GRAYSCALE_ALPHA},
+        {{"-s", "x3dv", "-u", "-p", "2"}, false, cmRGB, SPNG_COLOR_TYPE_TRUECOLOR},
+        {{"-s", "x3d", "--pad", "-m", maskFile_}, true, cmRGB, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA},
+        {{"-s", "x3dj", "-m", maskFile_}, true, cmRGB, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA},
+        {{"-s", "vrml", "-m", maskFile_}, true, cmRGB, SPNG_COLOR_TYPE_TRUECOLOR_ALPHA},
+    };
+    const std::string text = (dir_.Path() / "texture.txt").string();
+    const std::string png = (dir_.Path() / "texture.png").string();
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.convert;
+        args.insert(args.end(), {"-o", text, imageFile_});
+        ASSERT_EQ(Run(args).exit, 0);
+        const TRun run = Run({"--extract", text, "-o", png});
+        EXPECT_EQ(run.exit, 0) << run.err;
+        EXPECT_EQ(run.out + run.err, "");
+        const TDecodedPng decoded = DecodePng(test::ReadFileBytes(png));
+        EXPECT_EQ(decoded.Width, 3u);
+        EXPECT_EQ(decoded.Height, 2u);
+        EXPECT_EQ(decoded.ColourType, c.colourType) << c.convert.back();
+        EXPECT_EQ(decoded.Bytes, ExpectedSamples(image_, c.masked ? &mask_ : nullptr, c.mode)) << c.convert.back();
+    }
+    // Standard output without -o, or with -o -: the same file.
+    const std::string bytes = test::ReadFileBytes(png);
+    EXPECT_EQ(Run({"--extract", text}).out, bytes);
+    EXPECT_EQ(Run({"-o", "-", "--extract", text}).out, bytes);
+}
+
+TEST_F(CliTest, ExtractPicksTheTextureNamed) {
+    const std::string scene = WriteText(dir_, "two.wrl", "#VRML V2.0 utf8\nDEF A PixelTexture { image 1 1 1 0x10 }\n"
+                                                   "DEF B PixelTexture { image 1 1 1 0x20 }\n");
+    EXPECT_EQ(DecodePng(Run({"--extract", scene}).out).Bytes, (std::vector<std::uint8_t>{0x10}));
+    EXPECT_EQ(DecodePng(Run({"--extract", scene, "--def", "B"}).out).Bytes, (std::vector<std::uint8_t>{0x20}));
+    const TRun missing = Run({"--extract", scene, "--def", "C"});
+    EXPECT_EQ(missing.exit, 1);
+    EXPECT_EQ(missing.err, "No PixelTexture named \"C\"\n");
+    EXPECT_EQ(missing.out, "");
+}
+
+TEST_F(CliTest, ExtractFailuresLeaveTheTargetAlone) {
+    const fs::path target = dir_.Path() / "old.png";
+    std::ofstream(target) << "old";
+    const std::string broken = WriteText(dir_, "broken.txt", "image 2 1 3\n0xff0000 0x1000000\n");
+    const std::string empty = WriteText(dir_, "empty.wrl", "Shape { appearance Appearance { texture PixelTexture {} } }");
+    const std::string missing = (dir_.Path() / "missing.txt").string();
+    struct Case { std::string input; std::string err; };
+    const Case cases[] = {
+        {broken, "Line 2, column 10: 0x1000000 is out of range for 3 components (at most 0xffffff)\n"},
+        {empty, "The texture has no pixels (0 x 0): a PNG picture needs at least one\n"},
+        {missing, "Cannot open file " + missing + ".\n"},
+        {target.string(), "Output file is the input text\n"},
+    };
+    for (const Case& c : cases) {
+        const TRun run = Run({"--extract", c.input, "-o", target.string()});
+        EXPECT_EQ(run.exit, 1) << c.input;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(test::ReadFileBytes(target), "old");
+    }
+    EXPECT_EQ(test::FileNames(dir_.Path()), (std::vector<std::string>{"broken.txt", "empty.wrl", "image.bmp",
+                                                                       "mask.bmp", "old.png", "stderr", "stdout"}));
+}
+
+TEST_F(CliTest, ExtractTakesNoConversionOptions) {
+    const std::string text = WriteText(dir_, "t.txt", "1 1 1 0");
+    const std::vector<std::vector<std::string>> misuses = {
+        {"--extract", text, imageFile_}, {"--extract", text, "-g"}, {"--extract", text, "-s", "c"},
+        {"--def", "A", imageFile_},      {},
+    };
+    for (const auto& args : misuses) {
+        const TRun run = Run(args);
+        EXPECT_EQ(run.exit, 2) << (args.empty() ? "no arguments" : args.back());
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 } // namespace

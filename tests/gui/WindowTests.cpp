@@ -19,6 +19,7 @@
 
 #include "GuiSession.h"
 #include "TestImages.h"
+#include "WindowFont.h"
 
 namespace vellomar {
 namespace {
@@ -273,6 +274,28 @@ TEST(LabeledEdits, DrawnInAFontOfTheDesignedMetricsAndShrunkOnlyWhileTooWide) {
         for (const TLabeledEdit* edit : {f.LabeledEditPixelsPerLine, f.LabeledEditInputImage, f.LabeledEditInputMask})
             EXPECT_EQ(edit->EditLabel()->font().pointSizeF() < font.pointSizeF(), wide)
                 << font.family().toStdString() << ' ' << edit->EditLabel()->text().toStdString();
+    }
+}
+
+TEST(WindowFont, NoticeOnlyWhenNeitherTheDesignedFontNorItsStandInIsDrawn) {
+    TGuiSession session;
+    struct Case { const char* designed; const char* standIn; bool notice; };
+    const Case cases[] = {
+        {kDesignedFontFamily, kStandInFontFamily, false}, // drawn in the stand-in
+        {"Liberation Sans", "Vellomar Absent Stand-in", false}, // the designed font itself
+        {"liberation sans", "Vellomar Absent Stand-in", false}, // families compare without case
+        {"Vellomar Absent Font", "Vellomar Absent Stand-in", true},
+    };
+    for (const Case& c : cases) {
+        const QString notice = MissingFontNotice(c.designed, c.standIn);
+        EXPECT_EQ(!notice.isEmpty(), c.notice) << c.designed << ": " << notice.toStdString();
+        if (c.notice) {
+            // Which font is missing, what is drawn instead, and the package that brings it.
+            EXPECT_TRUE(notice.contains(c.standIn));
+            EXPECT_TRUE(notice.contains(QFontInfo(QFont(c.designed)).family()));
+            EXPECT_TRUE(notice.contains("fonts-liberation2"));
+            EXPECT_FALSE(notice.contains('\n'));
+        }
     }
 }
 

@@ -39,5 +39,9 @@ TEST(PictureFile, TheContentDecidesTheFormatNotTheName) {
     EXPECT_EQ(image.PixelColor(8, 8), test::kGrey128);
 }
 
+TEST(PictureFile, TheFormatsReadAreNamedForTheUser) {
+    EXPECT_EQ(ReadableFormats(), "bitmap, PNG or JPEG");
+}
+
 } // namespace
 } // namespace vellomar

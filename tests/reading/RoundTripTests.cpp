@@ -42,7 +42,7 @@ TEST(RoundTrip, EveryStyleAndOptionGivesBackThePixels) {
         const TRasterImage maskImage = RandomImage(image.Width(), image.Height(), random);
         for (const bool withMask : {false, true})
             for (const TColorMode mode : {cmRGB, cmGrayscale})
-                for (int style = osPlainText; style <= osX3DXML; ++style) {
+                for (int style = osPlainText; style <= osX3DJSON; ++style) {
 #ifndef VELLOMAR_WITH_XML
                     if (style == osX3DXML)
                         continue;

@@ -25,6 +25,7 @@ inline constexpr TStyleRow kOutputStyles[] = {
     {osVRMLBox, 2, "vrml", 4, "wrl", true},
     {osX3DClassic, -1, "x3dv", 0, "x3dv", false},
     {osX3DXML, -1, "x3d", 0, "x3d", false},
+    {osX3DJSON, -1, "x3dj", 0, "x3dj", false},
 };
 
 const TStyleRow& StyleRow(TOutputStyle style);

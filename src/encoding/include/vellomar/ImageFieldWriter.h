@@ -3,16 +3,22 @@
 #include "vellomar/ConvertOptions.h"
 #include "vellomar/OutputLines.h"
 #include "vellomar/RasterImage.h"
+#include "vellomar/TextBlocks.h"
 
 namespace vellomar {
 
 // Writes a picture as the lines of an SFImage field, framed as one of the output styles.
+// Keeps no state between calls. mask is null or of the image's size.
 class TImageFieldWriter {
 public:
-    // Appends every line, frame lines included, to output. mask is null or of the image's size.
-    // Stops at the end of a row once output reports Failed. Keeps no state between calls.
+    // Appends every line, frame lines included, to output, one at a time on the calling thread.
+    // Stops at the end of a block of text once output reports Failed.
     static void Write(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,
                       TOutputLines& output);
+    // The same text as bytes, every line followed by making.LineEnd, in blocks made on worker
+    // threads and handed to output in order on the calling thread. False when output stopped it.
+    static bool WriteText(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,
+                          TTextBlocks& output, const TTextMaking& making);
 };
 
 } // namespace vellomar

@@ -19,6 +19,7 @@ enum TLoadFailure {
     lfTruncatedPixels,   // the pixel data ends before the last pixel
     lfBadPixelData,      // compressed pixel data that cannot be decoded (ends too early, ...)
     lfTooLarge,          // beyond a limit: pixels, a PNG row, a JPEG's work or memory
+    lfFormatNotBuilt,    // a PNG or JPEG file, in a build that reads bitmaps only
 };
 
 // Every error the loader raises.

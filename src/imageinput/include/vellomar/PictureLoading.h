@@ -17,11 +17,17 @@ namespace vellomar {
 // EInvalidGraphic for a width or height of 0 and for pixel data that ends early;
 // EImageTooLarge for a picture beyond kMaxPixels, a PNG row beyond kMaxPngRowBytes, or a JPEG
 // whose decoding would cost more than its budgets (SizeLimit.h);
-// EUnsupportedGraphic for a CMYK or YCCK JPEG.
+// EUnsupportedGraphic for a CMYK or YCCK JPEG;
+// ELoadError with lfFormatNotBuilt for a PNG or JPEG file in a build without them, whose message
+// says so ("PNG images are not supported in this build").
 // The file is read in 1 MiB chunks: memory use is the picture plus at most 64 MiB (a JPEG is held
 // in memory up to its end-of-image marker, which its library decodes from).
 TRasterImage LoadPictureFile(const std::string& fileName);
 // The same from bytes in memory.
 TRasterImage LoadPictureMemory(std::span<const std::uint8_t> data);
+
+// The formats this build reads, as the texts that tell the user name them: "bitmap, PNG or JPEG",
+// or "bitmap" in a build without PNG and JPEG.
+std::string ReadableFormats();
 
 } // namespace vellomar

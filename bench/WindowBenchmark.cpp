@@ -13,12 +13,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 
 #include "Application.h"
 #include "BitmapWriter.h"
 #include "FormMain.h"
 #include "LineVector.h"
+#include "MemoOutputLines.h"
 #include "OutputFile.h"
 #include "vellomar/ImageFieldWriter.h"
 
@@ -28,6 +30,18 @@ using namespace vellomar;
 
 constexpr int kSide = 4096;
 const TConvertOptions kOptions{cmRGB, osPlainText, 32, false};
+
+// The memory the process holds now, in bytes.
+double ResidentBytes() {
+    long pages = 0;
+    long resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr || std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+        resident = 0;
+    if (statm != nullptr)
+        std::fclose(statm);
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE));
+}
 
 double PeakRssMiB() {
     rusage usage{};
@@ -114,6 +128,30 @@ void BM_FwriteFloor(benchmark::State& state) {
     }
 }
 
+// What the view costs a line: lines of a given width appended as Convert appends them, then shown
+// and drawn, against the memory held before. Its peak is the process's, so run one per process.
+void BM_ViewMemoryPerLine(benchmark::State& state) {
+    const auto lines = static_cast<std::size_t>(state.range(0));
+    const std::string line(static_cast<std::size_t>(state.range(1)), '0');
+    QPlainTextEdit& view = *FormMain->MemoOutput;
+    double grown = 0;
+    for (auto _ : state) {
+        view.clear();
+        const double before = ResidentBytes();
+        {
+            TMemoOutputLines sink(view);
+            for (std::size_t i = 0; i < lines; ++i)
+                sink.Add(line);
+        }
+        view.repaint();
+        QCoreApplication::processEvents();
+        grown = ResidentBytes() - before;
+    }
+    state.counters["bytes_per_line"] = grown / static_cast<double>(lines);
+    state.counters["bytes_per_character"] = grown / static_cast<double>(lines * (line.size() + 1));
+    state.counters["peak_rss_MiB"] = PeakRssMiB();
+}
+
 // What the flush to the disk adds on its own: fsync of a freshly written file of those bytes.
 void BM_FsyncCost(benchmark::State& state) {
     TFixture& f = Fixture();
@@ -138,6 +176,14 @@ BENCHMARK(BM_SetPlainTextFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Save)->ArgName("fsync")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FwriteFloor)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FsyncCost)->Unit(benchmark::kMillisecond)->Iterations(5);
+// Lines of one value (the shortest a conversion writes), of 32 values, and one line at the limit.
+BENCHMARK(BM_ViewMemoryPerLine)
+    ->ArgNames({"lines", "width"})
+    ->Args({1 << 20, 4})
+    ->Args({1 << 18, 288})
+    ->Args({1, 1 << 20})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 # Usage: bench/window_benchmark.sh [BUILD_DIR]
 set -euo pipefail
 bin=${1:-build/default}/bench/window_benchmark
-for name in BM_RunConvert BM_SetPlainTextFloor BM_Save BM_FwriteFloor BM_FsyncCost; do
-  "$bin" --benchmark_filter="^$name/" 2>/dev/null | grep -E "^$name"
+for name in BM_RunConvert/ BM_SetPlainTextFloor/ BM_Save/ BM_FwriteFloor/ BM_FsyncCost/ \
+  BM_ViewMemoryPerLine/lines:1048576/ BM_ViewMemoryPerLine/lines:262144/ BM_ViewMemoryPerLine/lines:1/; do
+  "$bin" --benchmark_filter="^$name" 2>/dev/null | grep -E "^$name"
 done

@@ -1,5 +1,7 @@
 #include "vellomar/ImageFieldWriter.h"
 #include "vellomar/MainCommands.h"
+#include "vellomar/Messages.h"
+#include "vellomar/ViewLimits.h"
 
 namespace vellomar {
 
@@ -11,6 +13,12 @@ void RunConvert(IMainView& view, const TConvertRequest& request) {
         return;
     }
     const TRasterImage* mask = pictures->Mask ? &*pictures->Mask : nullptr;
+    // Measured first, keeping nothing: the view would take gigabytes for the text of a 1 KB picture.
+    if (!TextFitsView(pictures->Image, mask, request.Options)) {
+        ShowError(view, kTextTooLargeForWindow);
+        view.EnableSave(false);
+        return;
+    }
     view.FillOutput([&](TOutputLines& lines) { TImageFieldWriter::Write(pictures->Image, mask, request.Options, lines); });
     view.EnableSave(true);
 }

@@ -123,7 +123,8 @@ TPutBlock BlockMaker(TColorMode mode, bool masked) noexcept {
     return masked ? PutBlock<cmRGB, true, Json> : PutBlock<cmRGB, false, Json>;
 }
 
-// Hands the text over as lines, cut at the line feeds; a line that arrives in pieces is joined.
+// Hands the text over as lines, cut at the line feeds; a line that goes on past a block is handed
+// over in pieces (TOutputLines::AddPiece), so that it is never held whole here.
 // Asks the output whether it Failed at the end of every row (and, for a picture without rows,
 // after the header line), and stops there when it did.
 class TLineSplitter : public TTextBlocks {
@@ -137,12 +138,7 @@ public:
 
     bool Put(std::string_view text) override {
         for (std::size_t lf = text.find('\n'); lf != std::string_view::npos; lf = text.find('\n')) {
-            if (pending_.empty()) {
-                output_.Add(text.substr(0, lf));
-            } else {
-                output_.Add(pending_.append(text.substr(0, lf)));
-                pending_.clear();
-            }
+            output_.EndLine(text.substr(0, lf));
             text.remove_prefix(lf + 1);
             if (++added_ == nextCheck_) {
                 if (output_.Failed())
@@ -150,13 +146,13 @@ public:
                 nextCheck_ = nextCheck_ < lastCheck_ ? nextCheck_ + linesPerRow_ : 0;
             }
         }
-        pending_.append(text);
+        if (!text.empty())
+            output_.AddPiece(text); // a line that goes on into the next block
         return true;
     }
 
 private:
     TOutputLines& output_;
-    std::string pending_;
     std::uint64_t added_ = 0;
     const std::uint64_t linesPerRow_;
     std::uint64_t nextCheck_; // 0 once the rows are over

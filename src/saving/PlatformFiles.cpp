@@ -69,7 +69,7 @@ bool ClaimArmedName() {
 
 void PublishArmedName() { gArmed.store(kArmed, std::memory_order_release); }
 
-enum class TOpenMode { CreateNew, OpenExisting };
+enum class TOpenMode { CreateNew, CreateNewOwnerOnly, OpenExisting };
 
 } // namespace
 
@@ -84,7 +84,7 @@ HANDLE HandleOf(std::FILE* file) { return reinterpret_cast<HANDLE>(_get_osfhandl
 int OpenDescriptor(const std::string& name, TOpenMode mode) {
     const HANDLE h = CreateFileW(WideName(name).c_str(), GENERIC_WRITE,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 mode == TOpenMode::CreateNew ? CREATE_NEW : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                 mode == TOpenMode::OpenExisting ? OPEN_EXISTING : CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                  nullptr);
     if (h == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
@@ -152,6 +152,23 @@ bool CopyPermissions(std::FILE*, const std::string&) {
     return true; // the new file inherits the folder's access rules
 }
 
+bool CopyOwner(std::FILE*, const std::string&) {
+    return true; // the new file's access follows the folder's rules, as above
+}
+
+std::uint64_t LinkCount(const std::string& name) {
+    const HANDLE h = CreateFileW(WideName(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                 nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return 0;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const BOOL ok = GetFileInformationByHandle(h, &info);
+    CloseHandle(h);
+    return ok ? info.nNumberOfLinks : 0;
+}
+
+std::FILE* OpenForReading(const std::string& name) { return _wfopen(WideName(name).c_str(), L"rb"); }
+
 std::optional<TOpenFileInfo> InfoOf(std::FILE* file) {
     const HANDLE h = HandleOf(file);
     if (GetFileType(h) != FILE_TYPE_DISK)
@@ -211,7 +228,9 @@ TExitSignalsHeld::~TExitSignalsHeld() = default;
 
 namespace {
 
-constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal whose default action ends the process and that a handler may catch. SIGXFSZ comes
+// from a write beyond the file-size limit; SIGPIPE is left alone, as a pipe is never the hidden file.
+constexpr int kExitSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU, SIGXFSZ};
 
 void OnExitSignal(int signal) {
     // Only async-signal-safe calls here. SA_RESETHAND has restored the default action, so the
@@ -238,6 +257,8 @@ void InstallHandlers() {
 int OpenDescriptor(const std::string& name, TOpenMode mode) {
     if (mode == TOpenMode::CreateNew)
         return open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (mode == TOpenMode::CreateNewOwnerOnly)
+        return open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     // Opened plainly, a named pipe waits for a reader, for ever if none comes; without blocking,
     // one without a reader fails at once (ENXIO). Writes block again once it is open.
     const int fd = open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
@@ -289,6 +310,31 @@ bool CopyPermissions(std::FILE* file, const std::string& from) {
     if (stat(from.c_str(), &st) != 0)
         return false;
     return fchmod(fileno(file), st.st_mode & 0777) == 0;
+}
+
+bool CopyOwner(std::FILE* file, const std::string& from) {
+    struct stat old {};
+    struct stat now {};
+    if (stat(from.c_str(), &old) != 0 || fstat(fileno(file), &now) != 0)
+        return false;
+    if (old.st_uid == now.st_uid && old.st_gid == now.st_gid)
+        return true;
+    return fchown(fileno(file), old.st_uid, old.st_gid) == 0;
+}
+
+std::uint64_t LinkCount(const std::string& name) {
+    struct stat st {};
+    return stat(name.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_nlink) : 0;
+}
+
+std::FILE* OpenForReading(const std::string& name) {
+    const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = fdopen(fd, "rb");
+    if (file == nullptr)
+        close(fd);
+    return file;
 }
 
 std::optional<TOpenFileInfo> InfoOf(std::FILE* file) {
@@ -379,10 +425,11 @@ std::FILE* OpenForRewrite(const std::string& name, bool& created) {
     return file;
 }
 
-std::FILE* CreateNewFile(const std::string& prefix, std::string& name) {
+std::FILE* CreateNewFile(const std::string& prefix, std::string& name, TNewFileAccess access) {
+    const TOpenMode mode = access == TNewFileAccess::OwnerOnly ? TOpenMode::CreateNewOwnerOnly : TOpenMode::CreateNew;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string candidate = prefix + RandomSuffix();
-        const int fd = OpenDescriptor(candidate, TOpenMode::CreateNew);
+        const int fd = OpenDescriptor(candidate, mode);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;

@@ -1,8 +1,10 @@
 #include "vellomar/ReplacingFile.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "HiddenName.h"
 #include "vellomar/PlatformFiles.h"
 
 namespace vellomar {
@@ -11,40 +13,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file a name finally leads to, so that a symbolic link is kept and its target replaced.
-std::string ResolvedTarget(const std::string& target) {
-    std::error_code ec;
-    const fs::path path(target);
-    if (!fs::is_symlink(fs::symlink_status(path, ec)))
-        return target;
-    const fs::path resolved = fs::weakly_canonical(path, ec);
-    return ec ? target : resolved.string();
-}
-
-// A hidden name in the target's own folder, so that the rename stays on one file system. A long
-// name is shortened, so that the suffix still fits the file system's limit of 255, and never
-// inside a UTF-8 character: some file systems refuse a name that is not valid UTF-8.
-std::string TemporaryPrefix(const std::string& target) {
-    constexpr std::size_t kKeptNameBytes = 200;
-    const fs::path path(target);
-    std::string name = path.filename().string();
-    if (name.size() > kKeptNameBytes) {
-        std::size_t cut = kKeptNameBytes;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) // a continuation byte
-            --cut;
-        name.resize(cut);
-    }
-    const std::string hidden = std::string(".").append(name).append(".");
-    return (path.parent_path() / hidden).string();
-}
-
 } // namespace
+
+std::optional<std::string> FinalTarget(const std::string& name) {
+    std::error_code ec;
+    const fs::path path(name);
+    if (!fs::is_symlink(fs::symlink_status(path, ec)))
+        return name;
+    // A link that leads nowhere is refused: replacing it would turn the link into a plain file,
+    // and creating what it names could write anywhere the link was set to point.
+    if (!fs::exists(path, ec))
+        return std::nullopt;
+    const fs::path resolved = fs::weakly_canonical(path, ec);
+    return ec ? name : resolved.string();
+}
 
 TReplacingFile::~TReplacingFile() { Discard(); }
 
-bool TReplacingFile::Open(const std::string& target) {
+bool TReplacingFile::Open(const std::string& target, TOwner owner) {
     Discard();
-    target_ = ResolvedTarget(target);
+    const std::optional<std::string> finalTarget = FinalTarget(target);
+    if (!finalTarget)
+        return false;
+    target_ = *finalTarget;
     const platform::TFileKind kind = platform::KindOf(target_);
     if (kind == platform::TFileKind::Other) {
         // A device or a pipe is written as it is; a folder fails to open here.
@@ -55,11 +46,14 @@ bool TReplacingFile::Open(const std::string& target) {
     if (kind == platform::TFileKind::Regular && !platform::MayWrite(target_))
         return false;
     platform::TExitSignalsHeld held;
-    file_ = platform::CreateNewFile(TemporaryPrefix(target_), temporary_);
+    file_ = platform::CreateNewFile(HiddenPrefix(target_), temporary_);
     if (file_ == nullptr)
         return false;
     platform::RemoveOnExitSignal(temporary_);
-    if (kind == platform::TFileKind::Regular && !platform::CopyPermissions(file_, target_)) {
+    // The owner first: giving a file away clears its set-user and set-group bits.
+    const bool ownerKept = owner == TOwner::Ours || kind != platform::TFileKind::Regular ||
+                           platform::CopyOwner(file_, target_);
+    if (!ownerKept || (kind == platform::TFileKind::Regular && !platform::CopyPermissions(file_, target_))) {
         Discard();
         return false;
     }

@@ -47,6 +47,12 @@ void TTextFile::Attach(std::FILE* stream) {
     written_ = 0;
 }
 
+void TTextFile::AttachNew(std::FILE* stream) {
+    Attach(stream);
+    std::setvbuf(stream, nullptr, _IONBF, 0); // as in Open: the writers gather large blocks themselves
+    regular_ = true;
+}
+
 bool TTextFile::Reserve(std::uint64_t size) {
     if (file_ == nullptr || !regular_ || failed_)
         return !failed_;

@@ -112,6 +112,18 @@ TEST_F(ConvertCommand, AnEmptyPictureIsShownThenRefusedAndDisablesSave) {
     EXPECT_TRUE(view.Output.Lines.empty());
 }
 
+// The text of a 1 KB picture one pixel wide and 2^20 + 1 high has a line more than the view holds:
+// measured before the view is touched, refused with a message that names the converter.
+TEST_F(ConvertCommand, ATextTooLargeForTheViewIsRefusedBeforeItIsWritten) {
+    const std::string tall = dir.Write("tall.bmp", test::RunLengthBomb(1, (1 << 20) + 1));
+    RunConvert(view, Request(tall));
+    EXPECT_THAT(view.Calls, ElementsAre("clear", "picture 1x1048577", "mask 0x0",
+                                        "box The text is too large for the window. vellomar-convert writes it "
+                                        "to a file. | Error | 16",
+                                        "save off"));
+    EXPECT_TRUE(view.Output.Lines.empty());
+}
+
 // A loader error ends the command where it arises: Save and the Mask tab stay as they were.
 TEST_F(ConvertCommand, ALoaderErrorLeavesTheRestAsItWas) {
     EXPECT_THROW(RunConvert(view, Request(missing)), EFOpenError);

@@ -1,10 +1,13 @@
 // vellomar-convert end to end: bytes, exit codes and messages.
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -170,12 +173,25 @@ TEST_F(CliTest, RefusesAnOutputThatIsAnInput) {
     EXPECT_TRUE(fs::is_symlink(imageLink) && fs::is_symlink(maskLink));
 }
 
-TEST_F(CliTest, MessagesShowControlCharactersInNamesEscaped) {
-    const std::string name = (dir_.Path() / "a\nb\x1b[31mc\td\x7f.bmp").string();
-    const std::string shown = (dir_.Path() / "a\\nb\\x1b[31mc\\td\\x7f.bmp").string();
-    const TRun run = Run({name});
-    EXPECT_EQ(run.exit, 1);
-    EXPECT_EQ(run.err, "Cannot open file " + shown + ".\n");
+// Whatever in a name could split a message line, reorder it or drive the terminal is shown escaped,
+// byte by byte; other characters beyond ASCII are shown as they are.
+TEST_F(CliTest, MessagesShowNamesEscaped) {
+    struct Case { std::string name; std::string shown; };
+    const Case cases[] = {
+        {"a\nb\x1b[31mc\td\x7f", "a\\nb\\x1b[31mc\\td\\x7f"}, // C0 controls and DEL
+        {"\xC2\x85\xC2\x9B" "1m", "\\xc2\\x85\\xc2\\x9b1m"}, // C1 controls: next line, control sequence introducer
+        {"\x9B" "31m", "\\x9b31m"}, // the introducer as a raw byte, which is not UTF-8
+        {"line\xE2\x80\xA8para\xE2\x80\xA9", "line\\xe2\\x80\\xa8para\\xe2\\x80\\xa9"}, // separators
+        {"\xE2\x80\xAEgpj.exe", "\\xe2\\x80\\xaegpj.exe"}, // right-to-left override
+        {"\xE2\x81\xA6x\xE2\x81\xA9\xE2\x80\x8F\xD8\x9C", "\\xe2\\x81\\xa6x\\xe2\\x81\\xa9\\xe2\\x80\\x8f\\xd8\\x9c"}, // isolates, marks
+        {"\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\xE2\x80", "\\xc0\\xaf\\xed\\xa0\\x80\\xf4\\x90\\x80\\x80\\xe2\\x80"}, // overlong, surrogate, too large, cut short
+        {"caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80 \xC2\xA0", "caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80 \xC2\xA0"}, // kept
+    };
+    for (const Case& c : cases) {
+        const TRun run = Run({(dir_.Path() / (c.name + ".bmp")).string()});
+        EXPECT_EQ(run.exit, 1);
+        EXPECT_EQ(run.err, "Cannot open file " + (dir_.Path() / (c.shown + ".bmp")).string() + ".\n") << c.shown;
+    }
 
     const TRun usage = Run({"--bad\x1b[2J", imageFile_}); // the parser quotes what it rejects
     EXPECT_EQ(usage.exit, 2);
@@ -289,23 +305,13 @@ TEST_F(CliTest, AFullDiskLeavesTheTargetAsItWas) {
     EXPECT_EQ(test::FileNames(disk.Path()), std::vector<std::string>{"old.txt"});
 }
 
-TEST_F(CliTest, SigtermWhileWritingLeavesTheTargetAsItWas) {
-    // Large enough that the writing lasts well beyond the moment its hidden file shows up.
-    const std::string big = dir_.Write("big.bmp", test::Bitmap24(test::MakeFilled(2048, 2048, kWhite)));
-    const test::TTempDir out;
-    const fs::path target = out.Path() / "old.txt";
-    std::ofstream(target) << "old";
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        execl(VELLOMAR_CONVERT, VELLOMAR_CONVERT, "-o", target.c_str(), big.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // Stop it as soon as the hidden file holds some bytes, so the signal lands mid-write.
+// Stops the converter as soon as a hidden file in folder holds some bytes, sends it signal and lets it
+// go on, so that the signal lands mid-write. False when it ended before.
+bool SignalMidWrite(pid_t pid, const fs::path& folder, int signal) {
     bool caught = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!caught && std::chrono::steady_clock::now() < deadline && waitpid(pid, nullptr, WNOHANG) == 0) {
-        for (const auto& entry : fs::directory_iterator(out.Path())) {
+        for (const auto& entry : fs::directory_iterator(folder)) {
             std::error_code ec;
             if (entry.path().filename().string().starts_with(".") && fs::file_size(entry.path(), ec) > 0 && !ec)
                 caught = kill(pid, SIGSTOP) == 0;
@@ -313,14 +319,71 @@ TEST_F(CliTest, SigtermWhileWritingLeavesTheTargetAsItWas) {
         if (!caught)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    ASSERT_TRUE(caught) << "the converter ended before it could be stopped mid-write";
-    kill(pid, SIGTERM);
-    kill(pid, SIGCONT);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-    EXPECT_EQ(test::ReadFileBytes(target), "old");
-    EXPECT_EQ(test::FileNames(out.Path()), std::vector<std::string>{"old.txt"});
+    if (caught) {
+        kill(pid, signal);
+        kill(pid, SIGCONT);
+    }
+    return caught;
+}
+
+// Every signal that ends the converter by default and can be caught removes its hidden file, and
+// the target stays as it was. SIGXFSZ comes from a file-size limit, as a shell's ulimit -f sets it.
+TEST_F(CliTest, ASignalWhileWritingLeavesTheTargetAsItWasAndNothingBeside) {
+    // Large enough that the writing lasts well beyond the moment its hidden file shows up.
+    const std::string big = dir_.Write("big.bmp", test::Bitmap24(test::MakeFilled(2048, 2048, kWhite)));
+    for (int sent : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU, SIGXFSZ}) {
+        SCOPED_TRACE(strsignal(sent));
+        const test::TTempDir out;
+        const fs::path target = out.Path() / "old.txt";
+        std::ofstream(target) << "old";
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // As from a terminal: a test run in the background starts with SIGINT and SIGQUIT
+            // ignored. No core files from the signals whose default action writes one.
+            std::signal(sent, SIG_DFL);
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
+            if (sent == SIGXFSZ) {
+                const rlimit smallFiles{1 << 20, 1 << 20};
+                setrlimit(RLIMIT_FSIZE, &smallFiles);
+            }
+            execl(VELLOMAR_CONVERT, VELLOMAR_CONVERT, "-o", target.c_str(), big.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (sent != SIGXFSZ) { // the limit raises that one by itself
+            ASSERT_TRUE(SignalMidWrite(pid, out.Path(), sent)) << "the converter ended before the signal";
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sent) << status;
+        EXPECT_EQ(test::ReadFileBytes(target), "old");
+        EXPECT_EQ(test::FileNames(out.Path()), std::vector<std::string>{"old.txt"});
+    }
+}
+
+// A link that leads nowhere is refused, as the window's Save refuses it: replacing it would turn
+// the link into a plain file, and creating what it names could write wherever it was set to point.
+TEST_F(CliTest, AnOutputLinkThatLeadsNowhereIsRefused) {
+    const fs::path link = dir_.Path() / "dangling.txt";
+    fs::create_symlink(dir_.Path() / "missing.txt", link);
+    const TRun run = Run({"-o", link.string(), imageFile_});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_EQ(run.err, "Cannot create output file\n");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(fs::exists(dir_.Path() / "missing.txt"));
+}
+
+// A 1 KB picture of one row of 2^26 pixels, all on one line of 268 MB: the line goes out in pieces,
+// so the converter needs little beyond the picture's 192 MiB.
+TEST_F(CliTest, ALineOfAWholeWideRowIsNeverHeldWhole) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a limit on the address space and AddressSanitizer do not mix";
+#endif
+    const std::string wide = dir_.Write("wide.bmp", test::RunLengthBomb(1 << 26, 1));
+    const TRun run = Run({"-p", "2147483647", "-o", "/dev/null", wide}, "ulimit -v 524288; ");
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(CliTest, AReadOnlyTargetIsNotTouched) {

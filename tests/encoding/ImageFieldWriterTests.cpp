@@ -1,7 +1,9 @@
 // The lines TImageFieldWriter produces in each style.
+#include <algorithm>
 #include <cctype>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -267,6 +269,63 @@ TEST(ImageFieldWriter, StopsAtTheEndOfTheRowOnceTheSinkFailed) {
     TImageFieldWriter::Write(image, nullptr, TConvertOptions{cmRGB, osVRMLBox, 2, false, false}, sink);
     EXPECT_THAT(sink.Lines, ElementsAre("#VRML V2.0 utf8", "DEF TEXTURE PixelTexture {", "image 4 100 3",
                                         "0xffffff 0xffffff", "0xffffff 0xffffff", ""));
+}
+
+// A line of more tokens than the writer holds at once reaches the output in pieces of bounded
+// size; a sink that gathers them (the default) gets the very lines of a whole-line writer.
+TEST(ImageFieldWriter, ALongLineComesInPiecesThatJoinToTheLine) {
+    class TPieceSink : public test::TLineVector {
+    public:
+        void AddPiece(std::string_view piece) override {
+            current_.append(piece);
+            largest = std::max(largest, piece.size());
+            ++pieces;
+        }
+        void Add(std::string_view rest) override {
+            current_.append(rest);
+            largest = std::max(largest, rest.size());
+            Lines.push_back(std::move(current_));
+            current_.clear();
+        }
+        std::size_t largest = 0;
+        std::size_t pieces = 0;
+
+    private:
+        std::string current_;
+    };
+    constexpr int kWidth = 150000; // more than two pieces' worth of tokens
+    const TRasterImage image = MakeFilled(kWidth, 2, kRed);
+    const auto tokens = [](int count, bool separatorAfterLast) {
+        std::string line;
+        for (int i = 0; i < count; ++i)
+            line += i + 1 < count || separatorAfterLast ? "0xff0000 " : "0xff0000";
+        return line;
+    };
+    struct Case {
+        TOutputStyle style;
+        std::int32_t perLine;
+        Lines pixelLines; // of one row
+    };
+    const Case cases[] = {
+        {osPlainText, std::numeric_limits<std::int32_t>::max(), {tokens(kWidth, true)}},
+        {osPlainText, kWidth, {tokens(kWidth, false), ""}}, // the row fills its line exactly
+        {osPlainText, 100000, {tokens(100000, false), tokens(50000, true)}},
+        {osCSource, std::numeric_limits<std::int32_t>::max(), {kOpen + tokens(kWidth, true) + kClose}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.perLine);
+        Lines expected = Write(image, nullptr, cmRGB, c.style, 1, false); // only for its header line
+        expected.resize(1);
+        for (int row = 0; row < 2; ++row)
+            expected.insert(expected.end(), c.pixelLines.begin(), c.pixelLines.end());
+        EXPECT_EQ(Write(image, nullptr, cmRGB, c.style, c.perLine, false), expected);
+
+        TPieceSink pieces;
+        TImageFieldWriter::Write(image, nullptr, TConvertOptions{cmRGB, c.style, c.perLine, false, false}, pieces);
+        EXPECT_EQ(pieces.Lines, expected);
+        EXPECT_GE(pieces.pieces, 2u);
+        EXPECT_LE(pieces.largest, std::size_t{1} << 20) << "no piece near the line's 1.4 MB";
+    }
 }
 
 } // namespace

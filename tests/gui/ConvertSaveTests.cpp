@@ -258,7 +258,7 @@ TEST_F(ConvertSaveTest, SaveAfterConvertWritesTheLinesAndHandsVrmlToTheDesktop) 
     EXPECT_EQ(shown[1].FileName, QString::fromStdString((dir_.Path() / "out0").string()));
 }
 
-TEST_F(ConvertSaveTest, AnExistingFileIsRewrittenInPlace) {
+TEST_F(ConvertSaveTest, AFileWithOtherHardLinksIsRewrittenInPlace) {
     Convert(imageFile_);
     const fs::path target = dir_.Path() / "existing.txt";
     const fs::path link = dir_.Path() / "link.txt";

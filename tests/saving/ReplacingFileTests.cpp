@@ -28,8 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void Put(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
-
 bool WriteAll(TReplacingFile& file, const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), file.Stream()) == bytes.size();
 }
@@ -43,7 +41,7 @@ protected:
 TEST_F(ReplacingFileTest, CommitReplacesTheTargetAndKeepsItsPermissionBits) {
     for (bool existed : {false, true}) {
         if (existed) {
-            Put(target_, "old contents");
+            test::WriteFileText(target_, "old contents");
             fs::permissions(target_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
         }
         TReplacingFile file;
@@ -60,7 +58,7 @@ TEST_F(ReplacingFileTest, CommitReplacesTheTargetAndKeepsItsPermissionBits) {
 }
 
 TEST_F(ReplacingFileTest, AnUncommittedFileLeavesNothingBehind) {
-    Put(target_, "old");
+    test::WriteFileText(target_, "old");
     {
         TReplacingFile file;
         ASSERT_TRUE(file.Open(target_.string()));
@@ -107,7 +105,7 @@ TEST_F(ReplacingFileTest, ALongNameIsShortenedBetweenCharacters) {
 // Names are UTF-8 byte strings on every platform, whatever the program's code page on Windows.
 TEST_F(ReplacingFileTest, ANameThatIsNotAsciiIsReplaced) {
     const fs::path target = dir_.Path() / u8"résumé-маска.txt";
-    Put(target, "old");
+    test::WriteFileText(target, "old");
     const std::u8string name = target.u8string();
     TReplacingFile file;
     ASSERT_TRUE(file.Open(std::string(name.begin(), name.end())));
@@ -117,8 +115,8 @@ TEST_F(ReplacingFileTest, ANameThatIsNotAsciiIsReplaced) {
     EXPECT_EQ(test::FileNames(dir_.Path()).size(), 1u) << "nothing left beside it";
 }
 
-TEST_F(ReplacingFileTest, ALinkStaysALinkAndItsFileIsReplaced) {
-    Put(target_, "old");
+TEST_F(ReplacingFileTest, ALinkStaysALinkAndItsFileIsReplacedUnlessItLeadsNowhere) {
+    test::WriteFileText(target_, "old");
     const fs::path link = dir_.Path() / "link.txt";
     std::error_code error;
     fs::create_symlink(target_, link, error);
@@ -130,6 +128,14 @@ TEST_F(ReplacingFileTest, ALinkStaysALinkAndItsFileIsReplaced) {
     ASSERT_TRUE(file.Commit(false));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(test::ReadFileBytes(target_), "new");
+
+    // A link that leads nowhere is refused: replacing it would turn it into a plain file.
+    const fs::path dangling = dir_.Path() / "dangling.txt";
+    fs::create_symlink(dir_.Path() / "missing.txt", dangling);
+    TReplacingFile refused;
+    EXPECT_FALSE(refused.Open(dangling.string()));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(test::FileNames(dir_.Path()), (std::vector<std::string>{"dangling.txt", "link.txt", "out.txt"}));
 }
 
 TEST_F(ReplacingFileTest, OpenFailsWithoutTouchingAnything) {
@@ -148,7 +154,7 @@ TEST_F(ReplacingFileTest, OpenFailsWithoutTouchingAnything) {
 // Asking whether the target may be written must not open it: a watcher would see it written,
 // and a lease on it would be broken.
 TEST_F(ReplacingFileTest, OpenDoesNotOpenTheTarget) {
-    Put(target_, "old");
+    test::WriteFileText(target_, "old");
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, target_.c_str(), IN_OPEN | IN_CLOSE_WRITE), 0);
@@ -185,7 +191,7 @@ TEST(ReplacingFileOnAFullDisk, KeepsTheTargetAndLeavesNothingBehind) {
     if (!disk.Mounted())
         GTEST_SKIP() << disk.Reason();
     const fs::path target = disk.Path() / "old.txt";
-    Put(target, "old");
+    test::WriteFileText(target, "old");
     {
         TReplacingFile file;
         ASSERT_TRUE(file.Open(target.string()));

@@ -147,6 +147,10 @@ void WriteFileBytes(const std::filesystem::path& path, std::span<const std::uint
         throw std::runtime_error("cannot write " + path.string());
 }
 
+void WriteFileText(const std::filesystem::path& path, const std::string& text) {
+    WriteFileBytes(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
 TTempDir::TTempDir() {
     std::random_device random;
     const auto base = std::filesystem::temp_directory_path();

@@ -70,6 +70,8 @@ TBytes RunLengthBomb(std::int32_t width, std::int32_t height);
 TBytes Truncated(const TBytes& bytes, std::size_t n);
 
 void WriteFileBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// The same for text: its bytes exactly, no line end added or changed.
+void WriteFileText(const std::filesystem::path& path, const std::string& text);
 // The whole file as bytes in a string; empty when it cannot be read.
 std::string ReadFileBytes(const std::filesystem::path& path);
 

@@ -20,7 +20,8 @@ void ImageNameChanged(IMainView& view, bool named);
 void MaskNameChanged(IMainView& view, bool named);
 
 // Clears the output, loads and shows the pictures, writes the text into the output and enables
-// Save. An Empty picture disables Save instead; a failure leaves Save as it was.
+// Save. An Empty picture disables Save instead, and so does a text too large for the window's view
+// (TViewLimits), after its message; a failure leaves Save as it was.
 void RunConvert(IMainView& view, const TConvertRequest& request);
 
 // Asks for a file, offering the type of the style selected now (not the one that made the text),

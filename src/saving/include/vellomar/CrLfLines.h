@@ -24,6 +24,8 @@ public:
     // A line known to hold no line feed, such as every line of the encoder: copied as it is,
     // without looking for one.
     void Add(std::string_view line) override;
+    // A piece of a long line, written as it comes; the line's CR LF follows its last piece (Add).
+    void AddPiece(std::string_view piece) override { Put(piece.data(), piece.size()); }
     // Any line: a line feed inside it ends a line too, with CR LF; every other byte is unchanged.
     void AddWithBreaks(std::string_view line);
     bool Failed() const noexcept override { return file_.Failed(); }

@@ -30,11 +30,23 @@ std::FILE* OpenExisting(const std::string& name);
 // Opens name for writing without cutting it, creating it when missing. created is true only when
 // this call made the file, so that it alone may remove it again.
 std::FILE* OpenForRewrite(const std::string& name, bool& created);
+// Opens an existing file for reading, as bytes.
+std::FILE* OpenForReading(const std::string& name);
+// Who may read a new file: as usual (the creation mask decides), or its owner alone, for a copy of
+// someone's text that may land in a shared folder.
+enum class TNewFileAccess { Usual, OwnerOnly };
 // Creates a file that did not exist before, named prefix followed by a few random characters.
 // On success name holds the full name.
-std::FILE* CreateNewFile(const std::string& prefix, std::string& name);
+std::FILE* CreateNewFile(const std::string& prefix, std::string& name,
+                         TNewFileAccess access = TNewFileAccess::Usual);
 // Gives file the permission bits of the file named from (where the platform has them).
 bool CopyPermissions(std::FILE* file, const std::string& from);
+// Gives file the owner and group of the file named from. True when it has them now (always where
+// the platform has no owners to give); false where the system does not allow it, as for anyone
+// but the superuser giving a file to another user.
+bool CopyOwner(std::FILE* file, const std::string& from);
+// How many names the existing file has (hard links); 0 when the system cannot tell.
+std::uint64_t LinkCount(const std::string& name);
 
 // What an open file is: a regular file has a length, which Reserve and SetSize work on; a device or
 // a pipe has none.
@@ -59,12 +71,14 @@ bool FlushToDisk(std::FILE* file);
 bool MoveOver(const std::string& from, const std::string& to, bool durable);
 bool RemoveFile(const std::string& name);
 
-// While armed, SIGINT, SIGTERM and SIGHUP remove the named file before the process ends with the
-// signal's default action. One name at a time; arming again replaces it.
+// While armed, the signals that end a process by default and can be caught (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT, SIGUSR1, SIGALRM, SIGXCPU and SIGXFSZ, which a file-size limit raises; on Windows SIGINT
+// and SIGTERM) remove the named file before the process ends with the signal's default action.
+// One name at a time; arming again replaces it.
 void RemoveOnExitSignal(const std::string& name);
 void DisarmExitSignal();
 
-// Holds back SIGINT, SIGTERM and SIGHUP while it lives, so that a file and its registration for
+// Holds back those signals while it lives, so that a file and its registration for
 // removal appear, or go, together.
 class TExitSignalsHeld {
 public:

@@ -25,6 +25,9 @@ public:
     bool Open(const std::string& fileName);
     // Writes to an already open stream that Close flushes but does not close.
     void Attach(std::FILE* stream);
+    // The same for a new, empty regular file that the caller closes: room can be reserved in it,
+    // and Close cuts it to the bytes written and flushes it to the disk when durable.
+    void AttachNew(std::FILE* stream);
 
     // Makes sure the disk has room for a text of size bytes before the first write, so that a
     // disk too full for it is found while the old contents are still whole. May be called again

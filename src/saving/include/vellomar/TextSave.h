@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "vellomar/CrLfLines.h"
+#include "vellomar/OldTextCopy.h"
+#include "vellomar/ReplacingFile.h"
 #include "vellomar/TextFile.h"
 
 namespace vellomar {
@@ -17,15 +19,24 @@ std::uint64_t SavedLineSize(std::string_view line) noexcept;
 constexpr std::uint64_t SavedAsciiLineSize(std::uint64_t characters) noexcept { return characters + 2; }
 
 // Saving a text the user may have edited, whose lines the caller walks and hands over in order.
-// The file is rewritten in place, so it keeps its hard links, owner and permissions, and room for
-// the whole text is reserved before the first old byte is overwritten: a disk too full for it
-// gives CannotWrite with the old file unchanged (where the file system can reserve room). Exactly
-// the room the text takes is reserved, so a disk with just that room takes it.
+// Whatever interrupts it, the old text is never lost:
+// - As a rule the text goes into a new hidden file beside the old one, which takes the old file's
+//   permission bits, owner and group, and is renamed over it once whole and on the disk
+//   (TReplacingFile): until then the old file is untouched.
+// - A file that cannot be replaced so without losing something (it has other hard links, its folder
+//   takes no new file, its owner cannot be kept) is rewritten in place, keeping all of those, with a
+//   complete copy of its old text on the disk first (TOldTextCopy): a failure puts the old text
+//   back, and after an interruption the copy remains. No copy, no writing: CannotWrite.
+// - A device or a named pipe is written directly.
+// Room for the whole text is reserved before the first byte is written: a disk too full for it
+// gives CannotWrite early (where the file system can reserve room). Exactly the room the text
+// takes is reserved, so a disk with just that room takes it.
 class TTextSave {
 public:
     // Opens fileName and reserves oneBytePerCharacterSize: the file's length if every character
     // took one byte (SavedAsciiLineSize of each line), exact for ASCII such as a conversion's text.
-    // False when the file cannot be opened; a named pipe nobody reads fails at once.
+    // False when the file cannot be opened for writing (nor created), or is a symbolic link that
+    // leads nowhere; a named pipe nobody reads fails at once.
     bool Open(const std::string& fileName, std::uint64_t oneBytePerCharacterSize);
 
     // A line of ASCII without a line feed.
@@ -46,13 +57,21 @@ public:
     }
 
     // True once a write or a reservation failed; lines handed over after it are dropped.
-    bool Failed() const noexcept { return file_.Failed(); }
+    bool Failed() const noexcept { return noOldTextCopy_ || file_.Failed(); }
 
     // Writes what is left, cuts the file to the text, flushes it to the disk when durable, and
-    // closes it. CannotWrite when any step failed.
+    // closes it, putting the new file in place. CannotWrite when any step failed; then the old
+    // text is back.
     TSaveResult Close(bool durable);
 
+    // The copy of the old text while the file is rewritten in place; empty otherwise.
+    const std::string& OldTextCopyName() const noexcept { return oldCopy_.Name(); }
+
 private:
+    TReplacingFile replacing_;
+    bool replaces_ = false; // the text goes into replacing_'s new file
+    bool noOldTextCopy_ = false; // the old text could not be kept, so nothing is written
+    TOldTextCopy oldCopy_; // destroyed after file_ is closed, so it can put the old text back
     TTextFile file_;
     TCrLfLines lines_{file_};
     std::uint64_t asciiDone_ = 0; // the bytes of the lines before the first other one

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: once optimised, once under
-# AddressSanitizer + UndefinedBehaviorSanitizer, once built for Windows and run under Wine (with the
-# window: the setup program among them, installed and uninstalled); builds the Debian package and checks it with
-# lintian; then runs each of the two fuzz targets for FUZZ_SECONDS (default 50) seconds, where any
+# AddressSanitizer + UndefinedBehaviorSanitizer, once built for Windows and run under Wine (a build
+# with the window adds the setup program, installed and uninstalled); builds the Debian package and
+# checks it with lintian; then runs each fuzz target for FUZZ_SECONDS (default 50) seconds, where any
 # finding fails the run. Compiles through ccache when it is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."

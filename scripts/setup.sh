@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev
   libspng-dev libturbojpeg0-dev zlib1g-dev # PNG and JPEG pictures (VELLOMAR_WITH_PNG_JPEG)
-  libexpat1-dev nlohmann-json3-dev # reading X3D XML (VELLOMAR_WITH_XML) and X3D JSON texts back
+  libexpat1-dev nlohmann-json3-dev # reading X3D XML and X3D JSON texts back
   qt6-base-dev qt6-qpa-plugins
   clang libclang-rt-14-dev
   fonts-dejavu-core

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever the build and the tests need and this machine lacks.
-# Then cross-builds the Windows picture libraries (scripts/windows-deps.sh), once per machine.
+# Then cross-builds Qt and the picture and XML libraries for Windows (scripts/windows-deps.sh),
+# once per machine.
 # Idempotent: when every package is present it only asks dpkg, and a built library is kept.
 set -euo pipefail
 
@@ -41,4 +42,4 @@ if ((${#missing[@]})); then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-"$(dirname "$0")/windows-deps.sh"
+"$(dirname "$0")/windows-deps.sh" --with-qt

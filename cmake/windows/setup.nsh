@@ -17,6 +17,8 @@ Target amd64-unicode
 
 !macro VellomarUnregisterOpenWith
   DeleteRegKey SHCTX "Software\Classes\Applications\Vellomar.exe"
-  ; The generator leaves the vendor's key behind once the program's key in it is gone.
+  ; The generator's own uninstall steps delete the program's key under the vendor's only after
+  ; these lines and leave the vendor's key behind; nothing reads the program's key after here.
+  DeleteRegKey SHCTX "Software\Vellomar\Vellomar"
   DeleteRegKey /ifempty SHCTX "Software\Vellomar"
 !macroend

@@ -32,9 +32,10 @@ fail() {
 }
 
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEARCH=win64 LC_ALL=C.UTF-8
-# No offer to install .NET or a browser engine, and no menu entries or icons written into the
-# host's home for the Start-menu shortcuts the setup makes.
+# No offer to install .NET or a browser engine, and no menu entries, icons or their folders
+# written into the host's home for the Start-menu shortcuts the setup makes.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export XDG_DATA_HOME=$work/xdg-data XDG_CONFIG_HOME=$work/xdg-config
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM QT_PLUGIN_PATH WINEPATH
 
 # A virtual display of its own: Xvfb picks a free number and writes it to the file.

@@ -80,7 +80,11 @@ done
 for folder in "$app"/licenses/*/; do
   [ -s "$folder/SOURCE" ] || fail "the licence folder $folder does not say where its source comes from"
 done
-find "$WINEPREFIX/drive_c" -path '*Start Menu*' -name 'Vellomar.lnk' | grep -q . || fail "no Start-menu entry"
+# For all users, as the install asks for administrator rights.
+menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vellomar"
+for link in Vellomar.lnk Uninstall.lnk; do
+  [ -f "$menu/$link" ] || fail "no $link in the Start menu's Vellomar folder"
+done
 
 # The install changes the registry under its own keys only: the list of installed programs, the
 # program's "Open with" entry and the install folder's record. Nothing else is added or removed.

@@ -29,9 +29,17 @@ std::uint64_t TByteSource::Skip(std::uint64_t n) {
     return skipped;
 }
 
-TMemorySource::TMemorySource(std::span<const std::uint8_t> data) {
+TMemorySource::TMemorySource(std::span<const std::uint8_t> data) : data_(data) {
     SetSize(data.size());
     SetWindow(data.data(), data.data() + data.size(), data.size());
+}
+
+std::size_t TMemorySource::ReadAt(std::uint64_t offset, std::uint8_t* dst, std::size_t n) const {
+    if (offset >= data_.size())
+        return 0;
+    const auto copied = static_cast<std::size_t>(std::min<std::uint64_t>(n, data_.size() - offset));
+    std::memcpy(dst, data_.data() + offset, copied);
+    return copied;
 }
 
 TFileSource::TFileSource(const std::string& fileName) {
@@ -44,6 +52,13 @@ TFileSource::TFileSource(const std::string& fileName) {
     SetSize(size);
     buffer_.resize(static_cast<std::size_t>(std::clamp<std::uint64_t>(size, kMaxRequest, kChunk)));
     SetWindow(buffer_.data(), buffer_.data(), 0);
+}
+
+std::size_t TFileSource::ReadAt(std::uint64_t offset, std::uint8_t* dst, std::size_t n) const {
+    const std::int64_t got = ReadFileAt(file_.get(), offset, dst, n);
+    if (got < 0)
+        throw EReadError(lfReadFailed);
+    return static_cast<std::size_t>(got);
 }
 
 std::size_t TFileSource::Refill(std::size_t n) {

@@ -45,6 +45,11 @@ public:
     // Moves on by n bytes, or to the end when fewer remain; returns the number skipped.
     std::uint64_t Skip(std::uint64_t n);
 
+    // Copies up to n bytes from offset, outside the window and without moving it; several threads
+    // may do this at once. Returns the bytes copied, fewer only where the data ends. Throws
+    // EReadError when the system reports an error.
+    virtual std::size_t ReadAt(std::uint64_t offset, std::uint8_t* dst, std::size_t n) const = 0;
+
 protected:
     TByteSource() = default;
     // Sets the window [begin, end) whose last byte sits just before offset windowEnd.
@@ -69,8 +74,10 @@ private:
 class TMemorySource final : public TByteSource {
 public:
     explicit TMemorySource(std::span<const std::uint8_t> data);
+    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* dst, std::size_t n) const override;
 
 private:
+    std::span<const std::uint8_t> data_;
     std::size_t Refill(std::size_t) override { return Buffered(); }
 };
 
@@ -82,6 +89,7 @@ public:
     // Throws EFOpenError, without waiting, when the name is not a regular file that can be opened
     // for reading.
     explicit TFileSource(const std::string& fileName);
+    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* dst, std::size_t n) const override;
 
 private:
     struct TCloser {

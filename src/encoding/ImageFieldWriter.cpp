@@ -84,12 +84,17 @@ char* PutRowPiece(const TPixelLines& lines, const std::uint8_t* row, const std::
             p = PutText(p, lines.opening);
         const std::int64_t stop = std::min(end, x + (perLine - filled));
         filled += stop - x;
-        for (; x < stop; ++x) {
-            p = tokens.Put(p, RowPixelValue(row, maskRow, Mode, static_cast<std::int32_t>(x - first), BlueFirst));
+        // row (and maskRow) step on to pixel x: pointers keep the loop's few registers free.
+        const std::uint8_t* const stopPixel = row + 3 * (stop - x);
+        for (; row < stopPixel; row += 3) {
+            p = tokens.Put(p, RowPixelValue(row, maskRow, Mode, 0, BlueFirst));
+            if constexpr (Masked)
+                maskRow += 3;
             if constexpr (Json)
                 *p++ = ',';
             *p++ = ' ';
         }
+        x = stop;
         if (Json && lastRow && x == lines.width) { // the field's last value ends the array
             *(p - 2) = ' ';
             --p;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -322,6 +323,17 @@ bool StopMidWrite(pid_t pid, const fs::path& folder) {
     return caught;
 }
 
+// Starts the converter on picture with the output target, after inChild has prepared its process.
+pid_t StartConversion(const fs::path& target, const std::string& picture, const std::function<void()>& inChild) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        inChild();
+        execl(VELLOMAR_CONVERT, VELLOMAR_CONVERT, "-o", target.c_str(), picture.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
 // Sends the converter signal mid-write. False when it ended before.
 bool SignalMidWrite(pid_t pid, const fs::path& folder, int signal) {
     if (!StopMidWrite(pid, folder))
@@ -341,9 +353,7 @@ TEST_F(CliTest, ASignalWhileWritingLeavesTheTargetAsItWasAndNothingBeside) {
         const test::TTempDir out;
         const fs::path target = out.Path() / "old.txt";
         std::ofstream(target) << "old";
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        const pid_t pid = StartConversion(target, big, [sent] {
             // As from a terminal: a test run in the background starts with SIGINT and SIGQUIT
             // ignored. No core files from the signals whose default action writes one.
             std::signal(sent, SIG_DFL);
@@ -353,9 +363,8 @@ TEST_F(CliTest, ASignalWhileWritingLeavesTheTargetAsItWasAndNothingBeside) {
                 const rlimit smallFiles{1 << 20, 1 << 20};
                 setrlimit(RLIMIT_FSIZE, &smallFiles);
             }
-            execl(VELLOMAR_CONVERT, VELLOMAR_CONVERT, "-o", target.c_str(), big.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        });
+        ASSERT_GE(pid, 0);
         if (sent != SIGXFSZ) { // the limit raises that one by itself
             ASSERT_TRUE(SignalMidWrite(pid, out.Path(), sent)) << "the converter ended before the signal";
         }
@@ -379,13 +388,8 @@ TEST_F(CliTest, APictureCutShortWhileConvertedLeavesTheTargetAsItWas) {
         const test::TTempDir out;
         const fs::path target = out.Path() / "old.txt";
         std::ofstream(target) << "old";
-        const pid_t pid = fork();
+        const pid_t pid = StartConversion(target, picture, [&err] { std::freopen(err.c_str(), "w", stderr); });
         ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            std::freopen(err.c_str(), "w", stderr);
-            execl(VELLOMAR_CONVERT, VELLOMAR_CONVERT, "-o", target.c_str(), picture.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
         ASSERT_TRUE(StopMidWrite(pid, out.Path())) << "the converter ended before the picture was cut";
         fs::resize_file(picture, 1000); // the headers and a few rows
         kill(pid, SIGCONT);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #endif
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -155,15 +156,20 @@ TBitmapLayout RunLength(std::int32_t width, std::int32_t height) {
     return s;
 }
 
+TBitmapLayout WithBitFields(TBitmapLayout layout, const std::array<std::uint32_t, 3>& masks) {
+    layout.compression = test::kBiBitFields;
+    layout.masks = masks;
+    return layout;
+}
+
+struct TNamedLayout {
+    const char* name;
+    TBitmapLayout layout;
+};
+
 TEST(BitmapFile, LargeFilesLoadAsFromMemory) {
-    struct Case {
-        const char* name;
-        TBitmapLayout layout;
-    };
-    TBitmapLayout fields = Uncompressed(601, 500, 32, false);
-    fields.compression = test::kBiBitFields;
-    fields.masks = {{0x3FF00000, 0x000FFC00, 0x000003FF}};
-    const Case cases[] = {
+    const TBitmapLayout fields = WithBitFields(Uncompressed(601, 500, 32, false), {0x3FF00000, 0x000FFC00, 0x000003FF});
+    const TNamedLayout cases[] = {
         {"24 bpp", Uncompressed(1237, 300, 24, false)},
         {"24 bpp top-down", Uncompressed(1237, 300, 24, true)},
         {"4 bpp", Uncompressed(2001, 1100, 4, false)},
@@ -173,7 +179,7 @@ TEST(BitmapFile, LargeFilesLoadAsFromMemory) {
         {"RLE8", RunLength(1000, 3000)},
     };
     const TTempDir dir;
-    for (const Case& c : cases) {
+    for (const TNamedLayout& c : cases) {
         SCOPED_TRACE(c.name);
         const TBytes bytes = BuildBitmap(c.layout);
         ASSERT_GT(bytes.size(), std::size_t{1} << 20);
@@ -236,27 +242,17 @@ TBitmapLayout WithoutLastPadding(TBitmapLayout layout) {
 }
 
 TEST(PictureRows, GiveTheLoadedPixelsHoweverTheyAreAskedFor) {
-    struct Case {
-        const char* name;
-        TBitmapLayout layout;
-    };
-    TBitmapLayout fields32 = Uncompressed(37, 9, 32, false);
-    fields32.compression = test::kBiBitFields;
-    fields32.masks = {{0x3FF00000, 0x000FFC00, 0x000003FF}};
-    TBitmapLayout fields16 = Uncompressed(37, 9, 16, true);
-    fields16.compression = test::kBiBitFields;
-    fields16.masks = {{0xF800, 0x07E0, 0x001F}};
     TBitmapLayout core = Uncompressed(37, 9, 8, false);
     core.headerSize = 12;
-    const Case cases[] = {
+    const TNamedLayout cases[] = {
         {"24 bpp", Uncompressed(37, 9, 24, false)},
         {"24 bpp top-down", Uncompressed(37, 9, 24, true)},
         {"24 bpp, last padding missing", WithoutLastPadding(Uncompressed(37, 9, 24, false))},
         {"24 bpp top-down, last padding missing", WithoutLastPadding(Uncompressed(37, 9, 24, true))},
         {"32 bpp", Uncompressed(37, 9, 32, true)},
-        {"32 bpp bit fields", fields32},
+        {"32 bpp bit fields", WithBitFields(Uncompressed(37, 9, 32, false), {0x3FF00000, 0x000FFC00, 0x000003FF})},
         {"16 bpp", Uncompressed(37, 9, 16, false)},
-        {"16 bpp bit fields top-down", fields16},
+        {"16 bpp bit fields top-down", WithBitFields(Uncompressed(37, 9, 16, true), {0xF800, 0x07E0, 0x001F})},
         {"8 bpp core header", core},
         {"4 bpp", Uncompressed(37, 9, 4, false)},
         {"1 bpp top-down", Uncompressed(37, 9, 1, true)},
@@ -264,7 +260,7 @@ TEST(PictureRows, GiveTheLoadedPixelsHoweverTheyAreAskedFor) {
         {"RLE8", RunLength(37, 9)},
     };
     const TTempDir dir;
-    for (const Case& c : cases) {
+    for (const TNamedLayout& c : cases) {
         SCOPED_TRACE(c.name);
         const TBytes bytes = BuildBitmap(c.layout);
         const auto loaded = test::PixelRows(LoadPictureMemory(bytes));
@@ -301,9 +297,6 @@ TEST(PictureRows, RefuseWhatTheLoaderRefuses) {
     huge.width = huge.height = 16384; // beyond the pixel limit, and far more than the file holds
     TBitmapLayout badDepth = Uncompressed(37, 9, 24, false);
     badDepth.bitsPerPixel = 2;
-    TBitmapLayout badMasks = Uncompressed(37, 9, 32, false);
-    badMasks.compression = test::kBiBitFields;
-    badMasks.masks = {{0x00FF00FF, 0x0000FF00, 0xFF000000}};
     const std::pair<const char*, TBytes> files[] = {
         {"pixels cut short", test::Truncated(plain, plain.size() - 2)},
         {"top-down pixels cut short", test::Truncated(BuildBitmap(Uncompressed(37, 9, 24, true)), 200)},
@@ -312,7 +305,8 @@ TEST(PictureRows, RefuseWhatTheLoaderRefuses) {
         {"no signature", TBytes(100, 'x')},
         {"too large", BuildBitmap(huge)},
         {"2 bpp", BuildBitmap(badDepth)},
-        {"bit fields out of order", BuildBitmap(badMasks)},
+        {"bit fields not one run", BuildBitmap(WithBitFields(Uncompressed(37, 9, 32, false),
+                                                             {0x00FF00FF, 0x0000FF00, 0xFF000000}))},
         {"RLE8 cut short", test::Truncated(BuildBitmap(RunLength(37, 9)), 40)},
     };
     const TTempDir dir;

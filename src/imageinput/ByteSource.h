@@ -9,7 +9,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace vellomar::detail {
 
@@ -85,6 +84,7 @@ private:
 class TFileSource final : public TByteSource {
 public:
     static constexpr std::size_t kChunk = std::size_t{1} << 20;
+    static constexpr std::size_t kFirstChunk = std::size_t{1} << 16;
 
     // Throws EFOpenError, without waiting, when the name is not a regular file that can be opened
     // for reading.
@@ -99,7 +99,8 @@ private:
     std::size_t Refill(std::size_t n) override;
 
     std::unique_ptr<std::FILE, TCloser> file_;
-    std::vector<std::uint8_t> buffer_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t bufferSize_ = 0;
 };
 
 } // namespace vellomar::detail

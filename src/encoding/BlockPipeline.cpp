@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "vellomar/FreshBytes.h"
+
 namespace vellomar {
 
 namespace {
@@ -16,9 +18,9 @@ namespace {
 class TOrderedBlocks {
 public:
     TOrderedBlocks(std::uint64_t count, std::size_t slotBytes, unsigned workers, const TMakeBlock& make)
-        : count_(count), make_(make), slots_(2 * std::size_t{workers} + 1) {
-        for (TSlot& slot : slots_)
-            slot.data = std::make_unique_for_overwrite<char[]>(slotBytes);
+        : count_(count), make_(make), slots_(2 * std::size_t{workers} + 1), buffers_(slots_.size() * slotBytes) {
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            slots_[i].data = reinterpret_cast<char*>(buffers_.data()) + i * slotBytes;
     }
 
     ~TOrderedBlocks() { Stop(); }
@@ -44,7 +46,7 @@ public:
                 if (failure_)
                     std::rethrow_exception(failure_); // the destructor stops the other workers
             }
-            const bool more = put({slot.data.get(), slot.size});
+            const bool more = put({slot.data, slot.size});
             {
                 std::lock_guard lock(mutex_);
                 slot.made = false;
@@ -71,7 +73,7 @@ public:
 
 private:
     struct TSlot {
-        std::unique_ptr<char[]> data;
+        char* data = nullptr; // in buffers_
         std::size_t size = 0;
         bool made = false;
     };
@@ -90,7 +92,7 @@ private:
             std::size_t size = 0;
             std::exception_ptr failure;
             try {
-                size = make_(worker, b, slot.data.get());
+                size = make_(worker, b, slot.data);
             } catch (...) {
                 failure = std::current_exception();
             }
@@ -112,6 +114,7 @@ private:
     const std::uint64_t count_;
     const TMakeBlock& make_;
     std::vector<TSlot> slots_;
+    TFreshBytes buffers_; // one block for all slots: a few huge pages rather than thousands of pages
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable made_;  // a block was made

@@ -1,8 +1,9 @@
 #!/bin/sh
 # A private, throwaway Wine prefix for the Windows tests.
 #   wine-prefix.sh PREFIX start              make a new prefix and start its server
+#   wine-prefix.sh PREFIX start-shown        the same, its programs' windows on the X display in DISPLAY
 #   wine-prefix.sh PREFIX run PROGRAM ARGS   run a Windows program in it (ctest's emulator)
-#   wine-prefix.sh PREFIX show PROGRAM ARGS  the same on the X display in DISPLAY
+#   wine-prefix.sh PREFIX show PROGRAM ARGS  the same on the X display (a prefix started shown)
 #   wine-prefix.sh PREFIX stop               end its server and delete it
 # VELLOMAR_WINE_DLL_FOLDERS, host folders separated by ":", are where the programs' DLLs are.
 set -eu
@@ -25,7 +26,9 @@ if [ -n "${VELLOMAR_WINE_DLL_FOLDERS:-}" ]; then
 fi
 
 case "$action" in
-  start)
+  start | start-shown)
+    # The first program of a prefix picks the display driver for all that follow it.
+    [ "$action" = start ] || export DISPLAY="$display"
     wineserver -k 2>/dev/null || true
     rm -rf "$prefix"
     mkdir -p "$prefix"
@@ -58,7 +61,7 @@ case "$action" in
     rm -rf "$prefix"
     ;;
   *)
-    echo "usage: $0 PREFIX start|run PROGRAM [ARGS]|show PROGRAM [ARGS]|stop" >&2
+    echo "usage: $0 PREFIX start|start-shown|run PROGRAM [ARGS]|show PROGRAM [ARGS]|stop" >&2
     exit 2
     ;;
 esac

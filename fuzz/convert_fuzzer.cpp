@@ -1,7 +1,9 @@
 // From bytes to text lines, the way a conversion goes: a picture and a mask cut from the input
 // are written to files and read back through the file reader, the mask rules decide on the mask,
 // and the encoder writes the lines, which must equal those of the plain reference encoder below.
-// The text is then read back, and must give exactly the values it was written from.
+// The picture's rows read from its file as the converter reads them, a few at a time on worker
+// threads, must fail as the picture fails or give the same text. The text is then read back, and
+// must give exactly the values it was written from.
 //
 // Input: kSettingsBytes of settings, then the picture's bytes followed by the mask's bytes.
 //   byte 0    bit 0 grayscale, bit 1 upper case, bit 2 mask wanted, bits 3-5 output style (6 and 7:
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,7 +32,9 @@
 #include "vellomar/LoadErrors.h"
 #include "vellomar/MaskLoading.h"
 #include "vellomar/PictureLoading.h"
+#include "vellomar/PictureRows.h"
 #include "vellomar/RasterImage.h"
+#include "vellomar/TextBlocks.h"
 
 namespace {
 
@@ -129,10 +134,27 @@ private:
     std::size_t next_ = 0;
 };
 
-// The file reader must give what the in-memory reader gives: the same picture or the same failure.
-std::optional<TRasterImage> LoadThroughFile(const std::string& name, std::span<const std::uint8_t> bytes) {
-    std::optional<TLoadFailure> fileFailure, memoryFailure;
+// Keeps the text as the converter writes it.
+class TKeptText : public TTextBlocks {
+public:
+    bool Put(std::string_view text) override {
+        Text.append(text);
+        return true;
+    }
+    std::string Text;
+};
+
+struct TLoaded {
+    TRasterImage Picture;
+    std::unique_ptr<TPictureRows> Rows; // the converter's way to the same pixels
+};
+
+// The file reader must give what the in-memory reader gives: the same picture or the same failure;
+// the rows that flow from the file must fail in the same way, before any row is read.
+std::optional<TLoaded> LoadThroughFile(const std::string& name, std::span<const std::uint8_t> bytes) {
+    std::optional<TLoadFailure> fileFailure, memoryFailure, rowsFailure;
     TRasterImage fromFile, fromMemory;
+    std::unique_ptr<TPictureRows> rows;
     try {
         fromFile = LoadPictureFile(name);
     } catch (const ELoadError& e) {
@@ -143,15 +165,21 @@ std::optional<TRasterImage> LoadThroughFile(const std::string& name, std::span<c
     } catch (const ELoadError& e) {
         memoryFailure = e.Reason;
     }
-    Check(fileFailure == memoryFailure);
+    try {
+        rows = LoadPictureRows(name);
+    } catch (const ELoadError& e) {
+        rowsFailure = e.Reason;
+    }
+    Check(fileFailure == memoryFailure && fileFailure == rowsFailure);
     if (fileFailure)
         return std::nullopt;
     Check(fromFile.Empty() == bytes.empty() && fromFile.Width() == fromMemory.Width() &&
           fromFile.Height() == fromMemory.Height());
+    Check(rows ? rows->Width() == fromFile.Width() && rows->Height() == fromFile.Height() : fromFile.Empty());
     for (std::int32_t y = 0; y < fromFile.Height(); ++y)
         Check(std::memcmp(fromFile.Row(y), fromMemory.Row(y), fromFile.RowBytes()) == 0);
     Check(fuzz::WithinLoadBound(fromFile));
-    return fromFile;
+    return TLoaded{std::move(fromFile), std::move(rows)};
 }
 
 } // namespace
@@ -174,9 +202,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::span<const std::uint8_t> pictureBytes = rest.first(split);
     const std::span<const std::uint8_t> maskBytes = rest.subspan(split);
 
-    const std::optional<TRasterImage> image = LoadThroughFile(folder.Write("picture.bmp", pictureBytes), pictureBytes);
-    if (!image || image->Empty())
+    const std::optional<TLoaded> loaded = LoadThroughFile(folder.Write("picture.bmp", pictureBytes), pictureBytes);
+    if (!loaded || loaded->Picture.Empty())
         return 0;
+    const TRasterImage* image = &loaded->Picture;
 
     std::optional<TRasterImage> mask;
     if (maskWanted) {
@@ -189,24 +218,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } catch (const ELoadError& e) {
             asPicture = e.Reason;
         }
-        TLoadedMask loaded;
+        TLoadedMask loadedMask;
         try {
-            loaded = LoadMask(maskName, *image);
+            loadedMask = LoadMask(maskName, *image);
         } catch (const ELoadError& e) {
             Check(asPicture == e.Reason);
             return 0; // ends the conversion, as in the window
         }
-        switch (loaded.Outcome) {
+        switch (loadedMask.Outcome) {
         case TMaskOutcome::Loaded:
             Check(!asPicture);
-            Check(loaded.Picture.Width() == image->Width() && loaded.Picture.Height() == image->Height());
-            mask = std::move(loaded.Picture);
+            Check(loadedMask.Picture.Width() == image->Width() && loadedMask.Picture.Height() == image->Height());
+            mask = std::move(loadedMask.Picture);
             break;
         case TMaskOutcome::Empty:
-            Check(maskBytes.empty() && loaded.Picture.Empty());
+            Check(maskBytes.empty() && loadedMask.Picture.Empty());
             break;
         case TMaskOutcome::OtherSize:
-            Check(!maskBytes.empty() && loaded.Picture.Empty());
+            Check(!maskBytes.empty() && loadedMask.Picture.Empty());
             break;
         }
     }
@@ -217,6 +246,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TComparingSink sink(ReferenceLines(*image, mask ? &*mask : nullptr, options, values));
     TImageFieldWriter::Write(*image, mask ? &*mask : nullptr, options, sink);
     Check(sink.Complete());
+    // Small blocks, so that rows are read in pieces as well.
+    TKeptText fromRows;
+    Check(TImageFieldWriter::WriteText(*loaded->Rows, mask ? &*mask : nullptr, options, fromRows,
+                                       TTextMaking{.LineEnd = "\r\n", .Workers = 2, .BlockBytes = 512}));
+    Check(fromRows.Text == sink.Text);
 
     const TSFImage texture = ReadImageField(sink.Text);
     Check(texture.Width == image->Width() && texture.Height == image->Height());

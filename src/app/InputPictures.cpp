@@ -8,8 +8,9 @@ namespace vellomar {
 
 namespace {
 
-std::optional<TRasterImage> KeptMask(const std::string& maskFileName, const TRasterImage& image, IMessageBox& box) {
-    TLoadedMask mask = LoadMask(maskFileName, image);
+std::optional<TRasterImage> KeptMask(const std::string& maskFileName, std::int32_t width, std::int32_t height,
+                                     IMessageBox& box) {
+    TLoadedMask mask = LoadMask(maskFileName, width, height);
     switch (mask.Outcome) {
     case TMaskOutcome::Loaded:
         return std::move(mask.Picture);
@@ -33,9 +34,20 @@ std::optional<TInputPictures> LoadInputPictures(const TInputNames& names, IPictu
         return std::nullopt;
     }
     if (MaskWanted(names.Mask, names.UseMask))
-        pictures.Mask = KeptMask(names.Mask, pictures.Image, view);
+        pictures.Mask = KeptMask(names.Mask, pictures.Image.Width(), pictures.Image.Height(), view);
     view.ShowMask(pictures.Mask ? *pictures.Mask : TRasterImage());
     return pictures;
+}
+
+std::optional<TInputRows> OpenInputRows(const TInputNames& names, IMessageBox& box) {
+    TInputRows rows{LoadPictureRows(names.Image), std::nullopt};
+    if (!rows.Image) {
+        ShowError(box, kCannotLoadPicture);
+        return std::nullopt;
+    }
+    if (MaskWanted(names.Mask, names.UseMask))
+        rows.Mask = KeptMask(names.Mask, rows.Image->Width(), rows.Image->Height(), box);
+    return rows;
 }
 
 } // namespace vellomar

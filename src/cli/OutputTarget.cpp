@@ -53,8 +53,10 @@ bool TOutputTarget::Open(const std::string& name) {
     return true;
 }
 
-bool TOutputTarget::Write(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,
+bool TOutputTarget::Write(const TPictureRows& image, const TRasterImage* mask, const TConvertOptions& options,
                           bool durable) {
+    // The encoder's blocks are large: a stream buffer would only split each into two writes.
+    std::setvbuf(toFile_ ? file_.Stream() : stdout, nullptr, _IONBF, 0);
     TFileBlocks blocks(text_);
     TImageFieldWriter::WriteText(image, mask, options, blocks, TTextMaking{.LineEnd = "\r\n"});
     const bool written = text_.Close();

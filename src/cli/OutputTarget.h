@@ -4,6 +4,7 @@
 #include <string>
 
 #include "vellomar/ConvertOptions.h"
+#include "vellomar/PictureRows.h"
 #include "vellomar/RasterImage.h"
 #include "vellomar/ReplacingFile.h"
 #include "vellomar/SFImage.h"
@@ -26,8 +27,9 @@ public:
     // False when the file cannot be created; nothing is touched then.
     bool Open(const std::string& name);
     // Encodes the picture into the output. False when a write, the closing or the replacing
-    // fails; then an existing file is as it was. durable flushes a file to the disk first.
-    bool Write(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options, bool durable);
+    // fails; then an existing file is as it was. durable flushes a file to the disk first. An
+    // error reading the picture's rows is thrown, and an existing file is as it was too.
+    bool Write(const TPictureRows& image, const TRasterImage* mask, const TConvertOptions& options, bool durable);
     // Writes the texture as a PNG picture instead, with the same guarantees.
     TPngWrite WritePicture(const TSFImage& texture, bool durable);
 

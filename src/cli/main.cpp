@@ -59,8 +59,9 @@ int Convert(const TArguments& args) {
         PrintMessage(*clash);
         return kExitFailure;
     }
-    // A mask named is a mask wanted: the option is the converter's Use Mask.
-    const std::optional<TInputPictures> pictures = LoadInputPictures({args.image, args.mask, true}, messages);
+    // A mask named is a mask wanted: the option is the converter's Use Mask. The picture's rows
+    // flow from its file while the text is written, where its format allows.
+    const std::optional<TInputRows> pictures = OpenInputRows({args.image, args.mask, true}, messages);
     if (!pictures)
         return kExitFailure;
 
@@ -71,7 +72,7 @@ int Convert(const TArguments& args) {
         ShowError(messages, kCannotCreateOutput);
         return kExitFailure;
     }
-    if (!output.Write(pictures->Image, pictures->Mask ? &*pictures->Mask : nullptr, options, args.fsync)) {
+    if (!output.Write(*pictures->Image, pictures->Mask ? &*pictures->Mask : nullptr, options, args.fsync)) {
         ShowError(messages, kCannotWriteOutput);
         return kExitFailure;
     }

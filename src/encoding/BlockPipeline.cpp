@@ -1,11 +1,14 @@
 #include "BlockPipeline.h"
 
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "vellomar/FreshBytes.h"
 
 namespace vellomar {
 
@@ -14,11 +17,10 @@ namespace {
 // Blocks b and b + slots share a buffer: block b + slots is made only once block b is handed over.
 class TOrderedBlocks {
 public:
-    TOrderedBlocks(std::uint64_t count, std::size_t slotBytes, unsigned workers,
-                   const std::function<std::size_t(std::uint64_t, char*)>& make)
-        : count_(count), make_(make), slots_(2 * std::size_t{workers} + 1) {
-        for (TSlot& slot : slots_)
-            slot.data = std::make_unique_for_overwrite<char[]>(slotBytes);
+    TOrderedBlocks(std::uint64_t count, std::size_t slotBytes, unsigned workers, const TMakeBlock& make)
+        : count_(count), make_(make), slots_(2 * std::size_t{workers} + 1), buffers_(slots_.size() * slotBytes) {
+        for (std::size_t i = 0; i < slots_.size(); ++i)
+            slots_[i].data = reinterpret_cast<char*>(buffers_.data()) + i * slotBytes;
     }
 
     ~TOrderedBlocks() { Stop(); }
@@ -27,7 +29,7 @@ public:
     bool Start(unsigned workers) {
         for (unsigned i = 0; i < workers; ++i) {
             try {
-                threads_.emplace_back([this] { Work(); });
+                threads_.emplace_back([this, i] { Work(i); });
             } catch (const std::system_error&) {
                 break; // fewer workers only make it slower
             }
@@ -40,9 +42,11 @@ public:
             TSlot& slot = SlotOf(b);
             {
                 std::unique_lock lock(mutex_);
-                made_.wait(lock, [&] { return slot.made; });
+                made_.wait(lock, [&] { return slot.made || failure_; });
+                if (failure_)
+                    std::rethrow_exception(failure_); // the destructor stops the other workers
             }
-            const bool more = put({slot.data.get(), slot.size});
+            const bool more = put({slot.data, slot.size});
             {
                 std::lock_guard lock(mutex_);
                 slot.made = false;
@@ -69,14 +73,14 @@ public:
 
 private:
     struct TSlot {
-        std::unique_ptr<char[]> data;
+        char* data = nullptr; // in buffers_
         std::size_t size = 0;
         bool made = false;
     };
 
     TSlot& SlotOf(std::uint64_t b) { return slots_[static_cast<std::size_t>(b % slots_.size())]; }
 
-    void Work() {
+    void Work(unsigned worker) {
         std::unique_lock lock(mutex_);
         while (!stopping_ && claimed_ < count_) {
             const std::uint64_t b = claimed_++;
@@ -85,8 +89,22 @@ private:
                 return;
             TSlot& slot = SlotOf(b);
             lock.unlock();
-            const std::size_t size = make_(b, slot.data.get());
+            std::size_t size = 0;
+            std::exception_ptr failure;
+            try {
+                size = make_(worker, b, slot.data);
+            } catch (...) {
+                failure = std::current_exception();
+            }
             lock.lock();
+            if (failure) {
+                // Blocks before this one may never be made now: the caller must not wait for them.
+                failure_ = failure_ ? failure_ : failure;
+                stopping_ = true;
+                made_.notify_one();
+                freed_.notify_all();
+                return;
+            }
             slot.size = size;
             slot.made = true;
             made_.notify_one(); // the caller, the only one who waits for a block
@@ -94,8 +112,9 @@ private:
     }
 
     const std::uint64_t count_;
-    const std::function<std::size_t(std::uint64_t, char*)>& make_;
+    const TMakeBlock& make_;
     std::vector<TSlot> slots_;
+    TFreshBytes buffers_; // one block for all slots: a few huge pages rather than thousands of pages
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable made_;  // a block was made
@@ -103,22 +122,21 @@ private:
     std::uint64_t claimed_ = 0;    // blocks given to a worker
     std::uint64_t handedOver_ = 0; // blocks put, whose buffers are free again
     bool stopping_ = false;
+    std::exception_ptr failure_; // the first block that could not be made
 };
 
-bool MakeHere(std::uint64_t count, std::size_t slotBytes,
-              const std::function<std::size_t(std::uint64_t, char*)>& make,
+bool MakeHere(std::uint64_t count, std::size_t slotBytes, const TMakeBlock& make,
               const std::function<bool(std::string_view)>& put) {
     const auto buffer = std::make_unique_for_overwrite<char[]>(slotBytes);
     for (std::uint64_t b = 0; b < count; ++b)
-        if (!put({buffer.get(), make(b, buffer.get())}))
+        if (!put({buffer.get(), make(0, b, buffer.get())}))
             return false;
     return true;
 }
 
 } // namespace
 
-bool MakeInOrder(std::uint64_t count, std::size_t slotBytes, unsigned workers,
-                 const std::function<std::size_t(std::uint64_t, char*)>& make,
+bool MakeInOrder(std::uint64_t count, std::size_t slotBytes, unsigned workers, const TMakeBlock& make,
                  const std::function<bool(std::string_view)>& put) {
     if (workers == 0 || count < 2)
         return MakeHere(count, slotBytes, make, put);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "BlockPipeline.h"
 #include "PixelTokens.h"
@@ -20,13 +22,13 @@ namespace {
 
 // Decimal numbers are never upper-cased and never padded. In a JSON array a comma follows the
 // component count only when values follow it.
-std::string HeaderLine(const TStyleFrame& frame, const TRasterImage& image, int components) {
+std::string HeaderLine(const TStyleFrame& frame, std::int32_t width, std::int32_t height, int components) {
     std::string line;
     line.append(frame.LineOpening).append(frame.HeaderWord);
-    line.append(std::to_string(image.Width())).append(frame.HeaderSeparator);
-    line.append(std::to_string(image.Height())).append(frame.HeaderSeparator);
+    line.append(std::to_string(width)).append(frame.HeaderSeparator);
+    line.append(std::to_string(height)).append(frame.HeaderSeparator);
     line.append(std::to_string(components));
-    if (frame.JsonArray && image.Width() > 0 && image.Height() > 0)
+    if (frame.JsonArray && width > 0 && height > 0)
         line.append(",");
     line.append(frame.LineClosing);
     return line;
@@ -49,23 +51,25 @@ char* PutText(char* p, std::string_view text) noexcept {
 
 // Everything one call needs to make any block of the pixel lines.
 struct TPixelLines {
-    const TRasterImage& image;
-    const TRasterImage* mask;
+    std::int64_t width;
+    std::int64_t height;
     std::int64_t perLine; // >= 1
     TTokenWriter tokens;
     std::string_view opening;
     std::string_view closing; // with the line end after it
 };
 
-// Tokens [first, end) of picture row y. A line starts at every multiple of perLine; a full line
-// ends without a separator after its last token, and the row's end ends the line it is in, which
-// holds the rest of the row (each token followed by a separator) or, when the row filled its last
-// line exactly, nothing. Mode and mask presence are template arguments so that the pixel value
-// folds to the few operations one case needs; tokens is copied so that it stays in registers while
-// the loop stores characters, which could otherwise alias it. A JSON array takes decimal values with
-// a comma after every one but the last of the field.
-template <TColorMode Mode, bool Masked, bool Json>
-char* PutRowPiece(const TPixelLines& lines, std::int32_t y, std::int64_t first, std::int64_t end, char* p) noexcept {
+// Tokens [first, end) of one text row, whose pixel first is at row (and at maskRow in the mask).
+// A line starts at every multiple of perLine; a full line ends without a separator after its last
+// token, and the row's end ends the line it is in, which holds the rest of the row (each token
+// followed by a separator) or, when the row filled its last line exactly, nothing. Mode, mask
+// presence and the order of a pixel's bytes are template arguments so that the pixel value folds
+// to the few operations one case needs; tokens is copied so that it stays in registers while the
+// loop stores characters, which could otherwise alias it. A JSON array takes decimal values with a
+// comma after every one but the last of the field, which lastRow holds.
+template <TColorMode Mode, bool Masked, bool Json, bool BlueFirst>
+char* PutRowPiece(const TPixelLines& lines, const std::uint8_t* row, const std::uint8_t* maskRow, bool lastRow,
+                  std::int64_t first, std::int64_t end, char* p) noexcept {
     using TTokens = std::conditional_t<Json, TDecimalTokenWriter, TTokenWriter>;
     const TTokens tokens = [&] {
         if constexpr (Json)
@@ -74,21 +78,24 @@ char* PutRowPiece(const TPixelLines& lines, std::int32_t y, std::int64_t first, 
             return lines.tokens;
     }();
     const std::int64_t perLine = lines.perLine;
-    const std::uint8_t* row = lines.image.Row(y);
-    const std::uint8_t* maskRow = Masked ? lines.mask->Row(y) : nullptr;
     std::int64_t filled = first % perLine; // tokens already in the line that x is in
     for (std::int64_t x = first; x < end;) {
         if (filled == 0)
             p = PutText(p, lines.opening);
         const std::int64_t stop = std::min(end, x + (perLine - filled));
         filled += stop - x;
-        for (; x < stop; ++x) {
-            p = tokens.Put(p, RowPixelValue(row, maskRow, Mode, static_cast<std::int32_t>(x)));
+        // row (and maskRow) step on to pixel x: pointers keep the loop's few registers free.
+        const std::uint8_t* const stopPixel = row + 3 * (stop - x);
+        for (; row < stopPixel; row += 3) {
+            p = tokens.Put(p, RowPixelValue(row, maskRow, Mode, 0, BlueFirst));
+            if constexpr (Masked)
+                maskRow += 3;
             if constexpr (Json)
                 *p++ = ',';
             *p++ = ' ';
         }
-        if (Json && y == 0 && x == lines.image.Width()) { // the field's last value ends the array
+        x = stop;
+        if (Json && lastRow && x == lines.width) { // the field's last value ends the array
             *(p - 2) = ' ';
             --p;
         }
@@ -97,7 +104,7 @@ char* PutRowPiece(const TPixelLines& lines, std::int32_t y, std::int64_t first, 
             filled = 0;
         }
     }
-    if (end == lines.image.Width()) {
+    if (end == lines.width) {
         if (filled == 0)
             p = PutText(p, lines.opening); // the line without tokens
         p = PutText(p, lines.closing);
@@ -105,16 +112,31 @@ char* PutRowPiece(const TPixelLines& lines, std::int32_t y, std::int64_t first, 
     return p;
 }
 
-template <TColorMode Mode, bool Masked, bool Json>
-std::size_t PutBlock(const TPixelLines& lines, const TRowBlocks::TBlock& block, char* start) noexcept {
-    char* p = start;
-    const std::int32_t height = lines.image.Height();
-    for (std::int64_t row = block.FirstRow; row < block.EndRow; ++row) // bottom row first
-        p = PutRowPiece<Mode, Masked, Json>(lines, static_cast<std::int32_t>(height - 1 - row), block.First, block.End, p);
-    return static_cast<std::size_t>(p - start);
+// The rows of a block, read by the worker's own reader; the mask is in memory.
+template <TColorMode Mode, bool Masked, bool Json, bool BlueFirst>
+char* PutRows(const TPixelLines& lines, const TRasterImage* mask, const TRowBlocks::TBlock& block,
+              const TRowReader::TRun& image, char* p) noexcept {
+    for (std::int64_t row = block.FirstRow; row < block.EndRow; ++row) { // bottom row first
+        const std::ptrdiff_t i = row - block.FirstRow;
+        const std::uint8_t* maskRow =
+            Masked ? mask->Row(static_cast<std::int32_t>(lines.height - 1 - row)) + 3 * block.First : nullptr;
+        p = PutRowPiece<Mode, Masked, Json, BlueFirst>(lines, image.At + i * image.Step, maskRow,
+                                                       row == lines.height - 1, block.First, block.End, p);
+    }
+    return p;
 }
 
-using TPutBlock = std::size_t (*)(const TPixelLines&, const TRowBlocks::TBlock&, char*) noexcept;
+template <TColorMode Mode, bool Masked, bool Json>
+std::size_t PutBlock(const TPixelLines& lines, const TRasterImage* mask, const TRowBlocks::TBlock& block,
+                     TRowReader& reader, char* start) {
+    const TRowReader::TRun image = reader.Read(block.FirstRow, block.EndRow, block.First, block.End);
+    char* const end = image.BlueFirst ? PutRows<Mode, Masked, Json, true>(lines, mask, block, image, start)
+                                      : PutRows<Mode, Masked, Json, false>(lines, mask, block, image, start);
+    return static_cast<std::size_t>(end - start);
+}
+
+using TPutBlock = std::size_t (*)(const TPixelLines&, const TRasterImage*, const TRowBlocks::TBlock&, TRowReader&,
+                                  char*);
 
 template <bool Json>
 TPutBlock BlockMaker(TColorMode mode, bool masked) noexcept {
@@ -161,20 +183,20 @@ private:
 
 } // namespace
 
-bool TImageFieldWriter::WriteText(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,
+bool TImageFieldWriter::WriteText(const TPictureRows& image, const TRasterImage* mask, const TConvertOptions& options,
                                   TTextBlocks& output, const TTextMaking& making) {
     const TStyleFrame& frame = StyleFrame(options.OutputStyle);
     const std::string_view lineEnd = making.LineEnd;
     const int components = ComponentCount(options.ColorMode, mask != nullptr);
 
     std::string head = FrameText(frame.Head, lineEnd);
-    head.append(HeaderLine(frame, image, components)).append(lineEnd);
+    head.append(HeaderLine(frame, image.Width(), image.Height(), components)).append(lineEnd);
     if (!output.Put(head))
         return false;
 
     const std::string closing = std::string(frame.LineClosing).append(lineEnd);
-    const TPixelLines lines{image,
-                            mask,
+    const TPixelLines lines{image.Width(),
+                            image.Height(),
                             std::max(options.PixelsPerLine, 1),
                             TTokenWriter(options.Uppercase, options.PadTokens ? 2 * components : 0),
                             frame.LineOpening,
@@ -184,15 +206,26 @@ bool TImageFieldWriter::WriteText(const TRasterImage& image, const TRasterImage*
     const TPutBlock putBlock = frame.JsonArray ? BlockMaker<true>(options.ColorMode, mask != nullptr)
                                                : BlockMaker<false>(options.ColorMode, mask != nullptr);
     const unsigned workers = making.Workers != 0 ? making.Workers : std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::unique_ptr<TRowReader>> readers(workers); // each made by its own worker, on its first block
     const bool complete = MakeInOrder(
         blocks.Count(), blocks.MaxBytes(), workers,
-        [&](std::uint64_t b, char* buffer) { return putBlock(lines, blocks.Block(b), buffer); },
+        [&](unsigned worker, std::uint64_t b, char* buffer) {
+            std::unique_ptr<TRowReader>& reader = readers[worker];
+            if (!reader)
+                reader = image.Reader();
+            return putBlock(lines, mask, blocks.Block(b), *reader, buffer);
+        },
         [&](std::string_view text) { return output.Put(text); });
     if (!complete)
         return false;
 
     const std::string tail = FrameText(frame.Trailer, lineEnd);
     return tail.empty() || output.Put(tail);
+}
+
+bool TImageFieldWriter::WriteText(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,
+                                  TTextBlocks& output, const TTextMaking& making) {
+    return WriteText(TRasterRows(image), mask, options, output, making);
 }
 
 void TImageFieldWriter::Write(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "vellomar/LoadErrors.h"
 #include "vellomar/CheckedSize.h"
@@ -265,18 +266,45 @@ struct TBitmapHeader {
     }
 };
 
-// Uncompressed and bit-field pixels. The data must hold every pixel; the last row's padding
-// may be missing. Checked before the picture is allocated, so a short file never makes a big
-// picture.
-TRasterImage DecodeUncompressed(TByteSource& source, const TBitmapHeader& h, const TRowConverter& convert) {
-    const int bpp = h.bitsPerPixel;
-    const std::uint64_t rowBits = static_cast<std::uint64_t>(h.width) * static_cast<std::uint64_t>(bpp);
-    const std::uint64_t rowBytes = (rowBits + 7) / 8;
-    const std::uint64_t stride = (rowBits + 31) / 32 * 4;
-    if (!(TCheckedSize(stride) * (static_cast<std::uint64_t>(h.height) - 1) + rowBytes).AtMost(source.Remaining()))
-        throw EInvalidGraphic(lfTruncatedPixels);
+// Where the rows of uncompressed and bit-field pixels lie in the data.
+struct TRowLayout {
+    explicit TRowLayout(const TBitmapHeader& h) noexcept
+        : bitsPerPixel(static_cast<std::uint64_t>(h.bitsPerPixel)),
+          rowBytes((static_cast<std::uint64_t>(h.width) * bitsPerPixel + 7) / 8),
+          stride((static_cast<std::uint64_t>(h.width) * bitsPerPixel + 31) / 32 * 4) {}
+
+    // The data must hold every pixel; the last row's padding may be missing. Checked before
+    // anything is allocated, so a short file never makes a big picture.
+    void CheckData(const TByteSource& source, std::int32_t height) const {
+        if (!(TCheckedSize(stride) * (static_cast<std::uint64_t>(height) - 1) + rowBytes).AtMost(source.Remaining()))
+            throw EInvalidGraphic(lfTruncatedPixels);
+    }
+
+    std::uint64_t bitsPerPixel;
+    std::uint64_t rowBytes; // the pixels of one row
+    std::uint64_t stride;   // with the padding to a multiple of 4 bytes
+};
+
+TRowConverter::TKind ConverterKind(const TBitmapHeader& h) noexcept {
+    using K = TRowConverter::TKind;
+    switch (h.bitsPerPixel) {
+    case 1: return K::kIndexed1;
+    case 4: return K::kIndexed4;
+    case 8: return K::kIndexed8;
+    case 16: return K::kFields16;
+    case 32: return h.compression == kBitFields ? K::kFields32 : K::kBgrx32;
+    default: return K::kBgr24;
+    }
+}
+
+// Uncompressed and bit-field pixels, read in order through the source's window.
+TRasterImage DecodeUncompressed(TByteSource& source, const TBitmapHeader& h) {
+    const TRowLayout layout(h);
+    layout.CheckData(source, h.height);
 
     TRasterImage image(h.width, h.height);
+    const TRowConverter convert(ConverterKind(h), h.palette, h.channels);
+    const int bpp = h.bitsPerPixel;
     const std::size_t unit = bpp >= 8 ? static_cast<std::size_t>(bpp / 8) : 1;
     const std::size_t pixelsPerUnit = bpp >= 8 ? 1 : static_cast<std::size_t>(8 / bpp);
     const auto width = static_cast<std::size_t>(h.width);
@@ -293,9 +321,95 @@ TRasterImage DecodeUncompressed(TByteSource& source, const TBitmapHeader& h, con
             source.Consume(bpp >= 8 ? count * unit : (count * static_cast<std::size_t>(bpp) + 7) / 8);
             x += count;
         }
-        source.Skip(stride - rowBytes);
+        source.Skip(layout.stride - layout.rowBytes);
     }
     return image;
+}
+
+// A buffer that grows to the largest size asked of it and is reused, never cleared: every byte
+// used is written first.
+class TScratch {
+public:
+    std::uint8_t* Room(std::size_t size) {
+        if (size > size_) {
+            data_ = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+            size_ = size;
+        }
+        return data_.get();
+    }
+
+private:
+    std::unique_ptr<std::uint8_t[]> data_;
+    std::size_t size_ = 0;
+};
+
+// Uncompressed and bit-field pixels straight from the source, a run of rows at a time: every
+// row's place in the data is known from the headers, in either row order.
+class TBitmapRows final : public TPictureRows {
+public:
+    TBitmapRows(const TByteSource& source, const TBitmapHeader& h)
+        : TPictureRows(h.width, h.height), source_(source), header_(h), layout_(h), dataOffset_(source.Position()) {}
+
+    std::unique_ptr<TRowReader> Reader() const override;
+
+private:
+    friend class TBitmapRowReader;
+
+    const TByteSource& source_;
+    const TBitmapHeader header_;
+    const TRowLayout layout_;
+    const std::uint64_t dataOffset_;
+};
+
+class TBitmapRowReader final : public TRowReader {
+public:
+    explicit TBitmapRowReader(const TBitmapRows& rows)
+        : rows_(rows), convert_(ConverterKind(rows.header_), rows.header_.palette, rows.header_.channels) {}
+
+    // The rows are one run of the data in both orders: the text's order is the file's when stored
+    // bottom-up, its reverse when top-down. One read brings them in; then each is converted, unless
+    // its bytes are triples already.
+    TRun Read(std::int64_t first, std::int64_t end, std::int64_t left, std::int64_t right) override {
+        if (end <= first || right <= left)
+            return {};
+        const TRowLayout& layout = rows_.layout_;
+        const bool topDown = rows_.header_.topDown;
+        const auto count = static_cast<std::uint64_t>(end - first);
+        // Pixels of fewer than 8 bits start at a byte boundary, a few before left.
+        const std::uint64_t byteLeft = static_cast<std::uint64_t>(left) * layout.bitsPerPixel / 8;
+        const std::uint64_t byteRight = (static_cast<std::uint64_t>(right) * layout.bitsPerPixel + 7) / 8;
+        const auto pixelLeft = static_cast<std::int64_t>(byteLeft * 8 / layout.bitsPerPixel);
+        const auto firstFileRow = static_cast<std::uint64_t>(topDown ? rows_.Height() - end : first);
+        const std::uint64_t bytes = layout.stride * (count - 1) + (byteRight - byteLeft);
+
+        std::uint8_t* raw = raw_.Room(static_cast<std::size_t>(bytes));
+        if (rows_.source_.ReadAt(rows_.dataOffset_ + firstFileRow * layout.stride + byteLeft, raw,
+                                 static_cast<std::size_t>(bytes)) < bytes)
+            throw EInvalidGraphic(lfTruncatedPixels); // the file was cut short since it was opened
+        const auto lastRow = static_cast<std::ptrdiff_t>(count - 1);
+        if (layout.bitsPerPixel == 24) { // blue, green, red already: read in place
+            const auto stride = static_cast<std::ptrdiff_t>(layout.stride);
+            return {topDown ? raw + lastRow * stride : raw, topDown ? -stride : stride, true};
+        }
+        const auto pixels = static_cast<std::size_t>(right - pixelLeft);
+        const std::size_t rgbStride = 3 * pixels;
+        std::uint8_t* rgb = rgb_.Room(rgbStride * static_cast<std::size_t>(count));
+        for (std::uint64_t k = 0; k < count; ++k) // in the file's order
+            convert_(raw + k * layout.stride, pixels, rgb + k * rgbStride);
+        const std::size_t skipped = 3 * static_cast<std::size_t>(left - pixelLeft);
+        const auto step = static_cast<std::ptrdiff_t>(rgbStride);
+        return {(topDown ? rgb + lastRow * step : rgb) + skipped, topDown ? -step : step};
+    }
+
+private:
+    const TBitmapRows& rows_;
+    const TRowConverter convert_;
+    TScratch raw_;
+    TScratch rgb_;
+};
+
+std::unique_ptr<TRowReader> TBitmapRows::Reader() const {
+    return std::make_unique<TBitmapRowReader>(*this);
 }
 
 // A picture of one colour. Run-length data need not set every pixel; those it leaves show
@@ -407,30 +521,24 @@ TRasterImage DecodeRunLength(TByteSource& source, const TBitmapHeader& h) {
     return image;
 }
 
-TRasterImage DecodeBitmapPixels(TByteSource& source, const TBitmapHeader& h) {
-    CheckSizeLimit(static_cast<std::uint32_t>(h.width), static_cast<std::uint32_t>(h.height));
-    if (h.RunLength())
-        return DecodeRunLength(source, h);
-
-    using K = TRowConverter::TKind;
-    K kind = K::kBgr24;
-    switch (h.bitsPerPixel) {
-    case 1: kind = K::kIndexed1; break;
-    case 4: kind = K::kIndexed4; break;
-    case 8: kind = K::kIndexed8; break;
-    case 16: kind = K::kFields16; break;
-    case 24: kind = K::kBgr24; break;
-    case 32: kind = h.compression == kBitFields ? K::kFields32 : K::kBgrx32; break;
-    }
-    return DecodeUncompressed(source, h, TRowConverter(kind, h.palette, h.channels));
-}
-
 class TBitmapDecoder final : public TPictureDecoder {
 public:
     TBitmapDecoder(TByteSource& source, const TBitmapHeader& header)
         : TPictureDecoder(header.width, header.height), source_(source), header_(header) {}
 
-    TRasterImage DecodePixels() override { return DecodeBitmapPixels(source_, header_); }
+    TRasterImage DecodePixels() override {
+        CheckSizeLimit(static_cast<std::uint32_t>(header_.width), static_cast<std::uint32_t>(header_.height));
+        return header_.RunLength() ? DecodeRunLength(source_, header_) : DecodeUncompressed(source_, header_);
+    }
+
+    // Run-length data says where a pixel goes only once all before it are decoded.
+    std::unique_ptr<TPictureRows> DecodeRows() override {
+        if (header_.RunLength())
+            return TPictureDecoder::DecodeRows();
+        CheckSizeLimit(static_cast<std::uint32_t>(header_.width), static_cast<std::uint32_t>(header_.height));
+        TRowLayout(header_).CheckData(source_, header_.height);
+        return std::make_unique<TBitmapRows>(source_, header_);
+    }
 
 private:
     TByteSource& source_;

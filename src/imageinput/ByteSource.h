@@ -9,7 +9,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace vellomar::detail {
 
@@ -45,6 +44,11 @@ public:
     // Moves on by n bytes, or to the end when fewer remain; returns the number skipped.
     std::uint64_t Skip(std::uint64_t n);
 
+    // Copies up to n bytes from offset, outside the window and without moving it; several threads
+    // may do this at once. Returns the bytes copied, fewer only where the data ends. Throws
+    // EReadError when the system reports an error.
+    virtual std::size_t ReadAt(std::uint64_t offset, std::uint8_t* dst, std::size_t n) const = 0;
+
 protected:
     TByteSource() = default;
     // Sets the window [begin, end) whose last byte sits just before offset windowEnd.
@@ -69,8 +73,10 @@ private:
 class TMemorySource final : public TByteSource {
 public:
     explicit TMemorySource(std::span<const std::uint8_t> data);
+    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* dst, std::size_t n) const override;
 
 private:
+    std::span<const std::uint8_t> data_;
     std::size_t Refill(std::size_t) override { return Buffered(); }
 };
 
@@ -78,10 +84,12 @@ private:
 class TFileSource final : public TByteSource {
 public:
     static constexpr std::size_t kChunk = std::size_t{1} << 20;
+    static constexpr std::size_t kFirstChunk = std::size_t{1} << 16;
 
     // Throws EFOpenError, without waiting, when the name is not a regular file that can be opened
     // for reading.
     explicit TFileSource(const std::string& fileName);
+    std::size_t ReadAt(std::uint64_t offset, std::uint8_t* dst, std::size_t n) const override;
 
 private:
     struct TCloser {
@@ -91,7 +99,8 @@ private:
     std::size_t Refill(std::size_t n) override;
 
     std::unique_ptr<std::FILE, TCloser> file_;
-    std::vector<std::uint8_t> buffer_;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::size_t bufferSize_ = 0;
 };
 
 } // namespace vellomar::detail

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ByteSource.h"
+#include "vellomar/PictureRows.h"
 #include "vellomar/RasterImage.h"
 
 namespace vellomar::detail {
@@ -27,6 +28,11 @@ public:
     // The pixel step for a mask, in place of DecodePixels. A picture with an alpha of its own gives
     // that alpha as a grey picture, whose brightness is the alpha again; others their colours.
     virtual TRasterImage DecodeMaskPixels() { return DecodePixels(); }
+    // The pixel step for a reader of rows, in place of DecodePixels: the same checks and the same
+    // pixels, but a format whose rows can be found in the data without decoding what comes before
+    // them gives rows read from the source as they are asked for, and no whole picture. Others
+    // decode the whole picture here. The source must outlive the rows.
+    virtual std::unique_ptr<TPictureRows> DecodeRows() { return std::make_unique<TOwnedRasterRows>(DecodePixels()); }
 
 protected:
     TPictureDecoder(std::int32_t width, std::int32_t height) noexcept : width_(width), height_(height) {}

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -305,9 +306,9 @@ TEST_F(CliTest, AFullDiskLeavesTheTargetAsItWas) {
     EXPECT_EQ(test::FileNames(disk.Path()), std::vector<std::string>{"old.txt"});
 }
 
-// Stops the converter as soon as a hidden file in folder holds some bytes, sends it signal and lets it
-// go on, so that the signal lands mid-write. False when it ended before.
-bool SignalMidWrite(pid_t pid, const fs::path& folder, int signal) {
+// Stops the converter as soon as a hidden file in folder holds some bytes, so that what is done
+// to it next lands mid-write. False when it ended before.
+bool StopMidWrite(pid_t pid, const fs::path& folder) {
     bool caught = false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!caught && std::chrono::steady_clock::now() < deadline && waitpid(pid, nullptr, WNOHANG) == 0) {
@@ -319,11 +320,27 @@ bool SignalMidWrite(pid_t pid, const fs::path& folder, int signal) {
         if (!caught)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    if (caught) {
-        kill(pid, signal);
-        kill(pid, SIGCONT);
-    }
     return caught;
+}
+
+// Starts the converter on picture with the output target, after inChild has prepared its process.
+pid_t StartConversion(const fs::path& target, const std::string& picture, const std::function<void()>& inChild) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        inChild();
+        execl(VELLOMAR_CONVERT, VELLOMAR_CONVERT, "-o", target.c_str(), picture.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// Sends the converter signal mid-write. False when it ended before.
+bool SignalMidWrite(pid_t pid, const fs::path& folder, int signal) {
+    if (!StopMidWrite(pid, folder))
+        return false;
+    kill(pid, signal);
+    kill(pid, SIGCONT);
+    return true;
 }
 
 // Every signal that ends the converter by default and can be caught removes its hidden file, and
@@ -336,9 +353,7 @@ TEST_F(CliTest, ASignalWhileWritingLeavesTheTargetAsItWasAndNothingBeside) {
         const test::TTempDir out;
         const fs::path target = out.Path() / "old.txt";
         std::ofstream(target) << "old";
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
+        const pid_t pid = StartConversion(target, big, [sent] {
             // As from a terminal: a test run in the background starts with SIGINT and SIGQUIT
             // ignored. No core files from the signals whose default action writes one.
             std::signal(sent, SIG_DFL);
@@ -348,15 +363,40 @@ TEST_F(CliTest, ASignalWhileWritingLeavesTheTargetAsItWasAndNothingBeside) {
                 const rlimit smallFiles{1 << 20, 1 << 20};
                 setrlimit(RLIMIT_FSIZE, &smallFiles);
             }
-            execl(VELLOMAR_CONVERT, VELLOMAR_CONVERT, "-o", target.c_str(), big.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
+        });
+        ASSERT_GE(pid, 0);
         if (sent != SIGXFSZ) { // the limit raises that one by itself
             ASSERT_TRUE(SignalMidWrite(pid, out.Path(), sent)) << "the converter ended before the signal";
         }
         int status = 0;
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sent) << status;
+        EXPECT_EQ(test::ReadFileBytes(target), "old");
+        EXPECT_EQ(test::FileNames(out.Path()), std::vector<std::string>{"old.txt"});
+    }
+}
+
+// A bitmap's rows are read while the text is written: a picture cut short by then ends the
+// conversion as a picture cut short before it began, and the target stays as it was. Rows are read
+// from the end of a top-down file first.
+TEST_F(CliTest, APictureCutShortWhileConvertedLeavesTheTargetAsItWas) {
+    const fs::path err = dir_.Path() / "stderr";
+    for (const bool topDown : {false, true}) {
+        SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+        const test::TBytes bytes = test::Bitmap24(test::MakeFilled(2048, 2048, kWhite), topDown);
+        const std::string picture = dir_.Write("big.bmp", bytes);
+        const test::TTempDir out;
+        const fs::path target = out.Path() / "old.txt";
+        std::ofstream(target) << "old";
+        const pid_t pid = StartConversion(target, picture, [&err] { std::freopen(err.c_str(), "w", stderr); });
+        ASSERT_GE(pid, 0);
+        ASSERT_TRUE(StopMidWrite(pid, out.Path())) << "the converter ended before the picture was cut";
+        fs::resize_file(picture, 1000); // the headers and a few rows
+        kill(pid, SIGCONT);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+        EXPECT_EQ(test::ReadFileBytes(err), "Bitmap image is not valid.\n");
         EXPECT_EQ(test::ReadFileBytes(target), "old");
         EXPECT_EQ(test::FileNames(out.Path()), std::vector<std::string>{"old.txt"});
     }

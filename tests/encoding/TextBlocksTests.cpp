@@ -1,6 +1,8 @@
 // The field's text made in blocks on worker threads: the same bytes as the lines, in order, in
-// bounded blocks, and a sink that stops or throws ends the run cleanly.
+// bounded blocks, whether the rows come from memory or from a reader of their own; a sink that
+// stops or throws, or rows that cannot be read, end the run cleanly.
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -47,6 +49,36 @@ public:
     std::vector<std::size_t> Sizes;
 };
 
+// Rows as a bitmap file stores them, blue first, copied into each reader's own buffer as a file's
+// rows are; from row failAt on, reading throws, as for a file cut short while it is read.
+class TBlueFirstRows : public TPictureRows {
+public:
+    explicit TBlueFirstRows(const TRasterImage& image, std::int64_t failAt = -1)
+        : TPictureRows(image.Width(), image.Height()), image_(image), failAt_(failAt) {}
+    std::unique_ptr<TRowReader> Reader() const override { return std::make_unique<TReader>(*this); }
+
+private:
+    struct TReader : TRowReader {
+        explicit TReader(const TBlueFirstRows& owner) : rows(owner) {}
+        TRun Read(std::int64_t first, std::int64_t end, std::int64_t left, std::int64_t right) override {
+            if (rows.failAt_ >= 0 && end > rows.failAt_)
+                throw std::runtime_error("cut short");
+            bytes.clear();
+            for (std::int64_t r = first; r < end; ++r) {
+                const std::uint8_t* row = rows.image_.Row(static_cast<std::int32_t>(rows.Height() - 1 - r));
+                for (std::int64_t x = left; x < right; ++x)
+                    bytes.insert(bytes.end(), {row[3 * x + 2], row[3 * x + 1], row[3 * x]});
+            }
+            return {bytes.data(), 3 * (right - left), true};
+        }
+        const TBlueFirstRows& rows;
+        std::vector<std::uint8_t> bytes;
+    };
+
+    const TRasterImage& image_;
+    const std::int64_t failAt_;
+};
+
 TEST(TextBlocks, SameBytesAsTheLinesWhateverTheBlocksAndWorkers) {
     const TRasterImage image = MakeNoise(37, 23, 1);
     const TRasterImage mask = MakeNoise(37, 23, 2);
@@ -69,7 +101,11 @@ TEST(TextBlocks, SameBytesAsTheLinesWhateverTheBlocksAndWorkers) {
                                                 << making.BlockBytes << ", workers " << making.Workers);
                 TKeepBlocks blocks;
                 EXPECT_TRUE(TImageFieldWriter::WriteText(image, m, options, blocks, making));
-                EXPECT_EQ(blocks.Text, JoinedLines(image, m, options, making.LineEnd));
+                const std::string lines = JoinedLines(image, m, options, making.LineEnd);
+                EXPECT_EQ(blocks.Text, lines);
+                TKeepBlocks fromReader;
+                EXPECT_TRUE(TImageFieldWriter::WriteText(TBlueFirstRows(image), m, options, fromReader, making));
+                EXPECT_EQ(fromReader.Text, lines);
             }
 }
 
@@ -128,6 +164,25 @@ TEST(TextBlocks, SinkThatStopsOrThrowsEndsTheRun) {
     } throwing;
     EXPECT_THROW(TImageFieldWriter::WriteText(image, nullptr, options, throwing, making), std::runtime_error);
     EXPECT_EQ(throwing.calls, 3);
+}
+
+// Rows that cannot be read end the call with the reader's exception, wherever the failing block
+// lies and however many workers wait for buffers; what was handed over before is the text's start.
+TEST(TextBlocks, RowsThatCannotBeReadEndTheRun) {
+    const TRasterImage image = MakeNoise(64, 64, 5);
+    const TConvertOptions options;
+    const std::string whole = JoinedLines(image, nullptr, options, "\n");
+    for (const std::int64_t failAt : {0, 1, 30, 63})
+        for (const TTextMaking& making : {TTextMaking{"\n", 1, 256}, TTextMaking{"\n", 3, 256},
+                                          TTextMaking{"\n", 2, 4096}, TTextMaking{"\n", 2, 1 << 20}}) {
+            SCOPED_TRACE(testing::Message() << "row " << failAt << ", workers " << making.Workers << ", block "
+                                            << making.BlockBytes);
+            TKeepBlocks blocks;
+            EXPECT_THROW(TImageFieldWriter::WriteText(TBlueFirstRows(image, failAt), nullptr, options, blocks, making),
+                         std::runtime_error);
+            EXPECT_TRUE(whole.starts_with(blocks.Text));
+            EXPECT_LT(blocks.Text.size(), whole.size());
+        }
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 // Loading from a named file: opening errors, and files larger than the read buffer giving the
-// same picture as the same bytes in memory.
+// same picture as the same bytes in memory. Then the picture as rows that flow from the file as
+// the encoder asks for them: the same pixels, the same refusals, and a file cut short meanwhile.
 #ifndef _WIN32
 #include <unistd.h>
 #endif
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,7 +20,9 @@
 #include "LoadOutcome.h"
 #include "NullDevice.h"
 #include "vellomar/LoadErrors.h"
+#include "TestImages.h"
 #include "vellomar/PictureLoading.h"
+#include "vellomar/PictureRows.h"
 #include "vellomar/RasterImage.h"
 
 namespace vellomar {
@@ -150,15 +156,20 @@ TBitmapLayout RunLength(std::int32_t width, std::int32_t height) {
     return s;
 }
 
+TBitmapLayout WithBitFields(TBitmapLayout layout, const std::array<std::uint32_t, 3>& masks) {
+    layout.compression = test::kBiBitFields;
+    layout.masks = masks;
+    return layout;
+}
+
+struct TNamedLayout {
+    const char* name;
+    TBitmapLayout layout;
+};
+
 TEST(BitmapFile, LargeFilesLoadAsFromMemory) {
-    struct Case {
-        const char* name;
-        TBitmapLayout layout;
-    };
-    TBitmapLayout fields = Uncompressed(601, 500, 32, false);
-    fields.compression = test::kBiBitFields;
-    fields.masks = {{0x3FF00000, 0x000FFC00, 0x000003FF}};
-    const Case cases[] = {
+    const TBitmapLayout fields = WithBitFields(Uncompressed(601, 500, 32, false), {0x3FF00000, 0x000FFC00, 0x000003FF});
+    const TNamedLayout cases[] = {
         {"24 bpp", Uncompressed(1237, 300, 24, false)},
         {"24 bpp top-down", Uncompressed(1237, 300, 24, true)},
         {"4 bpp", Uncompressed(2001, 1100, 4, false)},
@@ -168,7 +179,7 @@ TEST(BitmapFile, LargeFilesLoadAsFromMemory) {
         {"RLE8", RunLength(1000, 3000)},
     };
     const TTempDir dir;
-    for (const Case& c : cases) {
+    for (const TNamedLayout& c : cases) {
         SCOPED_TRACE(c.name);
         const TBytes bytes = BuildBitmap(c.layout);
         ASSERT_GT(bytes.size(), std::size_t{1} << 20);
@@ -199,6 +210,137 @@ TEST(BitmapFile, ANameThatIsNotAsciiOpens) {
     const std::u8string name = file.u8string();
     const TRasterImage image = LoadPictureFile(std::string(name.begin(), name.end()));
     EXPECT_EQ(image.Width(), 3);
+}
+
+// Every pixel of the rows, read in runs of rowsPerRun rows, or of single rows in pieces of
+// pieceWidth pixels, as the encoder asks for them; top row first, as the picture has them.
+std::vector<std::vector<TRGB>> ReadRows(const TPictureRows& rows, std::int64_t rowsPerRun, std::int64_t pieceWidth) {
+    const std::unique_ptr<TRowReader> reader = rows.Reader();
+    const std::int64_t width = rows.Width();
+    const std::int64_t height = rows.Height();
+    std::vector<std::vector<TRGB>> pixels(static_cast<std::size_t>(height), std::vector<TRGB>(rows.Width()));
+    for (std::int64_t first = 0; first < height; first += rowsPerRun) {
+        const std::int64_t end = std::min(height, first + rowsPerRun);
+        for (std::int64_t left = 0; left < width; left += pieceWidth) {
+            const std::int64_t right = std::min(width, left + pieceWidth);
+            const TRowReader::TRun run = reader->Read(first, end, left, right);
+            for (std::int64_t r = first; r < end; ++r)
+                for (std::int64_t x = left; x < right; ++x) {
+                    const std::uint8_t* p = run.At + (r - first) * run.Step + 3 * (x - left);
+                    pixels[static_cast<std::size_t>(height - 1 - r)][static_cast<std::size_t>(x)] =
+                        run.BlueFirst ? TRGB{p[2], p[1], p[0]} : TRGB{p[0], p[1], p[2]};
+                }
+        }
+    }
+    return pixels;
+}
+
+// The last row in the file without its padding, which the loader does not ask for.
+TBitmapLayout WithoutLastPadding(TBitmapLayout layout) {
+    layout.pixels.pop_back();
+    return layout;
+}
+
+TEST(PictureRows, GiveTheLoadedPixelsHoweverTheyAreAskedFor) {
+    TBitmapLayout core = Uncompressed(37, 9, 8, false);
+    core.headerSize = 12;
+    const TNamedLayout cases[] = {
+        {"24 bpp", Uncompressed(37, 9, 24, false)},
+        {"24 bpp top-down", Uncompressed(37, 9, 24, true)},
+        {"24 bpp, last padding missing", WithoutLastPadding(Uncompressed(37, 9, 24, false))},
+        {"24 bpp top-down, last padding missing", WithoutLastPadding(Uncompressed(37, 9, 24, true))},
+        {"32 bpp", Uncompressed(37, 9, 32, true)},
+        {"32 bpp bit fields", WithBitFields(Uncompressed(37, 9, 32, false), {0x3FF00000, 0x000FFC00, 0x000003FF})},
+        {"16 bpp", Uncompressed(37, 9, 16, false)},
+        {"16 bpp bit fields top-down", WithBitFields(Uncompressed(37, 9, 16, true), {0xF800, 0x07E0, 0x001F})},
+        {"8 bpp core header", core},
+        {"4 bpp", Uncompressed(37, 9, 4, false)},
+        {"1 bpp top-down", Uncompressed(37, 9, 1, true)},
+        {"1 bpp one column", Uncompressed(1, 9, 1, false)},
+        {"RLE8", RunLength(37, 9)},
+    };
+    const TTempDir dir;
+    for (const TNamedLayout& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TBytes bytes = BuildBitmap(c.layout);
+        const auto loaded = test::PixelRows(LoadPictureMemory(bytes));
+        const std::unique_ptr<TPictureRows> fromFile = LoadPictureRows(dir.Write("rows.bmp", bytes));
+        const std::unique_ptr<TPictureRows> fromMemory = LoadPictureRowsMemory(bytes);
+        for (const TPictureRows* rows : {fromFile.get(), fromMemory.get()}) {
+            ASSERT_NE(rows, nullptr);
+            EXPECT_EQ(rows->Width(), c.layout.width);
+            EXPECT_EQ(rows->Height(), 9);
+            // All at once; row by row; runs that end before the last row; pieces that start
+            // inside a byte of 1- and 4-bit pixels; single pixels.
+            for (const auto& [rowsPerRun, pieceWidth] : {std::pair<std::int64_t, std::int64_t>{9, 37}, {1, 37}, {4, 37},
+                                                         {1, 5}, {1, 1}})
+                EXPECT_EQ(ReadRows(*rows, rowsPerRun, pieceWidth), loaded) << rowsPerRun << " rows, " << pieceWidth;
+        }
+    }
+}
+
+// What the loader says of a file, or "loaded".
+std::string Outcome(const std::function<void()>& load) {
+    try {
+        load();
+    } catch (const ELoadError& e) {
+        return e.Message + " (" + std::to_string(e.Reason) + ")";
+    }
+    return "loaded";
+}
+
+// The rows refuse what the loader refuses, with the same error and reason, before a row is read;
+// a zero-byte file gives none.
+TEST(PictureRows, RefuseWhatTheLoaderRefuses) {
+    const TBytes plain = BuildBitmap(Uncompressed(37, 9, 24, false));
+    TBitmapLayout huge = Uncompressed(37, 9, 24, false);
+    huge.width = huge.height = 16384; // beyond the pixel limit, and far more than the file holds
+    TBitmapLayout badDepth = Uncompressed(37, 9, 24, false);
+    badDepth.bitsPerPixel = 2;
+    const std::pair<const char*, TBytes> files[] = {
+        {"pixels cut short", test::Truncated(plain, plain.size() - 2)},
+        {"top-down pixels cut short", test::Truncated(BuildBitmap(Uncompressed(37, 9, 24, true)), 200)},
+        {"1 bpp pixels cut short", test::Truncated(BuildBitmap(Uncompressed(37, 9, 1, false)), 100)},
+        {"header cut short", test::Truncated(plain, 30)},
+        {"no signature", TBytes(100, 'x')},
+        {"too large", BuildBitmap(huge)},
+        {"2 bpp", BuildBitmap(badDepth)},
+        {"bit fields not one run", BuildBitmap(WithBitFields(Uncompressed(37, 9, 32, false),
+                                                             {0x00FF00FF, 0x0000FF00, 0xFF000000}))},
+        {"RLE8 cut short", test::Truncated(BuildBitmap(RunLength(37, 9)), 40)},
+    };
+    const TTempDir dir;
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const std::string file = dir.Write("bad.bmp", bytes);
+        const std::string expected = Outcome([&] { (void)LoadPictureFile(file); });
+        EXPECT_NE(expected, "loaded");
+        EXPECT_EQ(Outcome([&] { (void)LoadPictureRows(file); }), expected);
+        EXPECT_EQ(Outcome([&] { (void)LoadPictureRowsMemory(bytes); }), expected);
+    }
+    EXPECT_EQ(LoadPictureRows(dir.Write("empty.bmp", TBytes{})), nullptr);
+}
+
+// A file cut short after its rows were opened: reading the rows it lost fails as loading such a
+// file fails, in either row order; the rows it kept still read.
+TEST(PictureRows, AFileCutShortWhileOpenIsRefusedWhenItsRowsAreRead) {
+    const TTempDir dir;
+    for (const bool topDown : {false, true}) {
+        SCOPED_TRACE(topDown ? "top-down" : "bottom-up");
+        const TBytes bytes = BuildBitmap(Uncompressed(64, 64, 24, topDown));
+        const std::string file = dir.Write("cut.bmp", bytes);
+        const std::unique_ptr<TPictureRows> rows = LoadPictureRows(file);
+        std::filesystem::resize_file(file, bytes.size() / 2);
+        const std::unique_ptr<TRowReader> reader = rows->Reader();
+        // The first half of the file holds the bottom rows when bottom-up, the top ones when top-down.
+        EXPECT_NO_THROW(reader->Read(topDown ? 63 : 0, topDown ? 64 : 1, 0, 64));
+        try {
+            reader->Read(topDown ? 0 : 63, topDown ? 1 : 64, 0, 64);
+            ADD_FAILURE() << "read";
+        } catch (const EInvalidGraphic& e) {
+            EXPECT_EQ(e.Reason, lfTruncatedPixels);
+        }
+    }
 }
 
 } // namespace

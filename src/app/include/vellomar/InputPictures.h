@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "vellomar/MessageBox.h"
+#include "vellomar/PictureRows.h"
 #include "vellomar/RasterImage.h"
 
 namespace vellomar {
@@ -31,5 +33,13 @@ struct TInputPictures {
 // after its message. The mask kept, or an empty picture, is shown. Loader errors propagate, so a
 // mask that fails leaves the view's previous mask in place.
 std::optional<TInputPictures> LoadInputPictures(const TInputNames& names, IPictureView& view);
+
+// For a conversion that shows no pictures: the same steps, messages and errors, but the picture's
+// headers are read and checked and its rows left to be read as they are encoded (LoadPictureRows).
+struct TInputRows {
+    std::unique_ptr<TPictureRows> Image;
+    std::optional<TRasterImage> Mask;
+};
+std::optional<TInputRows> OpenInputRows(const TInputNames& names, IMessageBox& box);
 
 } // namespace vellomar

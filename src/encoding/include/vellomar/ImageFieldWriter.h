@@ -2,6 +2,7 @@
 
 #include "vellomar/ConvertOptions.h"
 #include "vellomar/OutputLines.h"
+#include "vellomar/PictureRows.h"
 #include "vellomar/RasterImage.h"
 #include "vellomar/TextBlocks.h"
 
@@ -17,6 +18,10 @@ public:
                       TOutputLines& output);
     // The same text as bytes, every line followed by making.LineEnd, in blocks made on worker
     // threads and handed to output in order on the calling thread. False when output stopped it.
+    // The picture's rows are read on the workers, a block's worth at a time; an error reading them
+    // stops the writing and is thrown again here.
+    static bool WriteText(const TPictureRows& image, const TRasterImage* mask, const TConvertOptions& options,
+                          TTextBlocks& output, const TTextMaking& making);
     static bool WriteText(const TRasterImage& image, const TRasterImage* mask, const TConvertOptions& options,
                           TTextBlocks& output, const TTextMaking& making);
 };

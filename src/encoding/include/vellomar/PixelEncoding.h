@@ -30,12 +30,14 @@ constexpr std::uint32_t WithAlpha(std::uint32_t value, TRGB maskColor) noexcept 
     return (value << 8) | Luminance(maskColor);
 }
 
-// The value of pixel x of one row, given as TRasterImage::Row gives it (packed RGB triples), and
-// of the mask's row at the same position (null for no mask). The encoder reads its rows through this.
+// The value of pixel x of one row, given as TRasterImage::Row gives it (packed RGB triples, or
+// BGR ones when blueFirst), and of the mask's row at the same position (null for no mask). The
+// encoder reads its rows through this.
 constexpr std::uint32_t RowPixelValue(const std::uint8_t* row, const std::uint8_t* maskRow, TColorMode mode,
-                                      std::int32_t x) noexcept {
+                                      std::int32_t x, bool blueFirst = false) noexcept {
     const std::size_t at = 3 * static_cast<std::size_t>(x);
-    const std::uint32_t value = ColorValue(TRGB{row[at], row[at + 1], row[at + 2]}, mode);
+    const TRGB color = blueFirst ? TRGB{row[at + 2], row[at + 1], row[at]} : TRGB{row[at], row[at + 1], row[at + 2]};
+    const std::uint32_t value = ColorValue(color, mode);
     return maskRow != nullptr ? WithAlpha(value, TRGB{maskRow[at], maskRow[at + 1], maskRow[at + 2]}) : value;
 }
 

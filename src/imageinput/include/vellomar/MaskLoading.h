@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "vellomar/RasterImage.h"
@@ -21,6 +22,9 @@ struct TLoadedMask {
 // before its pixels are decoded or the size limit applied (for a JPEG, from the segments up to its
 // frame header: the rest of the file is read, and its other headers checked, only for a mask of the
 // right size). Loader errors propagate. Telling the user is the caller's part.
-TLoadedMask LoadMask(const std::string& maskFileName, const TRasterImage& image);
+TLoadedMask LoadMask(const std::string& maskFileName, std::int32_t width, std::int32_t height);
+inline TLoadedMask LoadMask(const std::string& maskFileName, const TRasterImage& image) {
+    return LoadMask(maskFileName, image.Width(), image.Height());
+}
 
 } // namespace vellomar

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 
+#include "vellomar/PictureRows.h"
 #include "vellomar/RasterImage.h"
 
 namespace vellomar {
@@ -25,6 +27,15 @@ namespace vellomar {
 TRasterImage LoadPictureFile(const std::string& fileName);
 // The same from bytes in memory.
 TRasterImage LoadPictureMemory(std::span<const std::uint8_t> data);
+
+// The file's picture as rows for the encoder, null for a zero-byte file. The same checks and
+// errors as LoadPictureFile, made before the answer, and the same pixels; but an uncompressed
+// bitmap is not decoded here: its rows are read from the file as the encoder asks for them, so
+// that no copy of the whole picture is made. Reading them throws only when the file was cut
+// short or could not be read since (EInvalidGraphic, EReadError).
+std::unique_ptr<TPictureRows> LoadPictureRows(const std::string& fileName);
+// The same from bytes in memory, which must outlive the rows.
+std::unique_ptr<TPictureRows> LoadPictureRowsMemory(std::span<const std::uint8_t> data);
 
 // The formats this build reads, as the texts that tell the user name them: "bitmap, PNG or JPEG",
 // or "bitmap" in a build without PNG and JPEG.

@@ -2,36 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+
+#include "vellomar/FreshBytes.h"
 
 namespace vellomar {
-
-namespace detail {
-// The bytes of a picture's pixels, zero when made. They come from the system already zero, and
-// fresh pages are zeroed only as they are first touched, so a decoder that writes a new picture
-// touches each page once, not twice; on Linux huge pages are asked for, so that a large picture
-// costs a few page faults instead of thousands.
-class TPixelBytes {
-public:
-    TPixelBytes() = default;
-    explicit TPixelBytes(std::size_t size); // throws std::bad_alloc
-    TPixelBytes(const TPixelBytes& other);
-    TPixelBytes& operator=(const TPixelBytes& other);
-    TPixelBytes(TPixelBytes&&) noexcept = default;
-    TPixelBytes& operator=(TPixelBytes&&) noexcept = default;
-
-    std::uint8_t* data() noexcept { return data_.get(); }
-    const std::uint8_t* data() const noexcept { return data_.get(); }
-    std::size_t size() const noexcept { return size_; }
-
-private:
-    struct TFree {
-        void operator()(std::uint8_t* p) const noexcept;
-    };
-    std::unique_ptr<std::uint8_t[], TFree> data_;
-    std::size_t size_ = 0;
-};
-} // namespace detail
 
 struct TRGB {
     std::uint8_t Red = 0;
@@ -83,7 +57,7 @@ private:
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     bool empty_ = true;
-    detail::TPixelBytes pixels_;
+    TFreshBytes pixels_;
 };
 
 } // namespace vellomar

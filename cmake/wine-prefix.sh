@@ -13,7 +13,11 @@ shift 2
 
 export WINEPREFIX="$prefix"
 export WINEDEBUG=-all              # also silences Debian's note about the missing 32-bit Wine
-export WINEDLLOVERRIDES="mscoree,mshtml=" # no offer to install .NET or a browser engine
+# No offer to install .NET or a browser engine; no menu entries, icons or file-type associations
+# written for the host's desktop when a test registers a file type or a shortcut: those go into the
+# prefix, which stop deletes.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export XDG_DATA_HOME="$prefix/xdg-data" XDG_CONFIG_HOME="$prefix/xdg-config"
 export WINEARCH=win64
 export LC_ALL=C.UTF-8              # Wine reads arguments and file names from the host as UTF-8
 display=${DISPLAY:-}

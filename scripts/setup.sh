@@ -16,7 +16,7 @@ packages=(
   fonts-dejavu-core
   fonts-liberation2 # the window's font, "MS Sans Serif", is drawn in Liberation Sans: same metrics
   xvfb xauth
-  x11-utils imagemagick # scripts/screenshot.sh: xwininfo finds the window, import saves it
+  x11-utils imagemagick # xwininfo finds a window, import saves it; convert writes test pictures
   openbox # scripts/screenshot.sh: a real window manager draws the frame, title bar and icon
   g++-mingw-w64-x86-64-posix googletest wine wine64 # the windows preset, its tests under Wine
   libz-mingw-w64-dev nasm # zlib for the Windows build; nasm for libjpeg-turbo's SIMD code

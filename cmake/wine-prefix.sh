@@ -1,8 +1,9 @@
 #!/bin/sh
 # A private, throwaway Wine prefix for the Windows tests.
 #   wine-prefix.sh PREFIX start              make a new prefix and start its server
+#   wine-prefix.sh PREFIX start-shown        the same, its programs' windows on the X display in DISPLAY
 #   wine-prefix.sh PREFIX run PROGRAM ARGS   run a Windows program in it (ctest's emulator)
-#   wine-prefix.sh PREFIX show PROGRAM ARGS  the same on the X display in DISPLAY
+#   wine-prefix.sh PREFIX show PROGRAM ARGS  the same on the X display (a prefix started shown)
 #   wine-prefix.sh PREFIX stop               end its server and delete it
 # VELLOMAR_WINE_DLL_FOLDERS, host folders separated by ":", are where the programs' DLLs are.
 set -eu
@@ -12,7 +13,11 @@ shift 2
 
 export WINEPREFIX="$prefix"
 export WINEDEBUG=-all              # also silences Debian's note about the missing 32-bit Wine
-export WINEDLLOVERRIDES="mscoree,mshtml=" # no offer to install .NET or a browser engine
+# No offer to install .NET or a browser engine; no menu entries, icons or file-type associations
+# written for the host's desktop when a test registers a file type or a shortcut: those go into the
+# prefix, which stop deletes.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export XDG_DATA_HOME="$prefix/xdg-data" XDG_CONFIG_HOME="$prefix/xdg-config"
 export WINEARCH=win64
 export LC_ALL=C.UTF-8              # Wine reads arguments and file names from the host as UTF-8
 display=${DISPLAY:-}
@@ -25,7 +30,9 @@ if [ -n "${VELLOMAR_WINE_DLL_FOLDERS:-}" ]; then
 fi
 
 case "$action" in
-  start)
+  start | start-shown)
+    # The first program of a prefix picks the display driver for all that follow it.
+    [ "$action" = start ] || export DISPLAY="$display"
     wineserver -k 2>/dev/null || true
     rm -rf "$prefix"
     mkdir -p "$prefix"
@@ -58,7 +65,7 @@ case "$action" in
     rm -rf "$prefix"
     ;;
   *)
-    echo "usage: $0 PREFIX start|run PROGRAM [ARGS]|show PROGRAM [ARGS]|stop" >&2
+    echo "usage: $0 PREFIX start|start-shown|run PROGRAM [ARGS]|show PROGRAM [ARGS]|stop" >&2
     exit 2
     ;;
 esac

@@ -65,9 +65,9 @@ if [ "$preset" = default ]; then
   shoot screenshot-converted.png build/default/tools/converted_window samples/picture.bmp samples/mask.bmp
   shoot screenshot-box.png build/default/tools/converted_window samples/picture.bmp samples/mask.bmp box
 else
-  prefix=build/windows/screenshot-prefix
+  prefix=$PWD/build/windows/screenshot-prefix
   wine=(cmake/wine-prefix.sh "$prefix")
-  "${wine[@]}" start
+  "${wine[@]}" start-shown
   trap 'cleanup; "${wine[@]}" stop' EXIT
   VELLOMAR_WINE_DLL_FOLDERS=$(sed -n 's/^VELLOMAR_WINE_DLL_FOLDERS:INTERNAL=//p' build/windows/CMakeCache.txt)
   export VELLOMAR_WINE_DLL_FOLDERS

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever the build and the tests need and this machine lacks.
-# Then cross-builds the Windows picture libraries (scripts/windows-deps.sh), once per machine.
+# Then cross-builds Qt and the picture and XML libraries for Windows (scripts/windows-deps.sh),
+# once per machine.
 # Idempotent: when every package is present it only asks dpkg, and a built library is kept.
 set -euo pipefail
 
@@ -9,13 +10,13 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev
   libspng-dev libturbojpeg0-dev zlib1g-dev # PNG and JPEG pictures (VELLOMAR_WITH_PNG_JPEG)
-  libexpat1-dev nlohmann-json3-dev # reading X3D XML (VELLOMAR_WITH_XML) and X3D JSON texts back
+  libexpat1-dev nlohmann-json3-dev # reading X3D XML and X3D JSON texts back
   qt6-base-dev qt6-qpa-plugins
   clang libclang-rt-14-dev
   fonts-dejavu-core
   fonts-liberation2 # the window's font, "MS Sans Serif", is drawn in Liberation Sans: same metrics
   xvfb xauth
-  x11-utils imagemagick # scripts/screenshot.sh: xwininfo finds the window, import saves it
+  x11-utils imagemagick # xwininfo finds a window, import saves it; convert writes test pictures
   openbox # scripts/screenshot.sh: a real window manager draws the frame, title bar and icon
   g++-mingw-w64-x86-64-posix googletest wine wine64 # the windows preset, its tests under Wine
   libz-mingw-w64-dev nasm # zlib for the Windows build; nasm for libjpeg-turbo's SIMD code
@@ -41,4 +42,4 @@ if ((${#missing[@]})); then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-"$(dirname "$0")/windows-deps.sh"
+"$(dirname "$0")/windows-deps.sh" --with-qt

@@ -7,6 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Each step says when it starts, so a CI log shows what each one costs.
+step() { echo "== $* (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
+
+step "setup"
 scripts/setup.sh
 
 if command -v ccache >/dev/null; then
@@ -19,27 +23,29 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1
 
 jobs=$(nproc)
 for preset in default sanitize; do
-  echo "== $preset build"
+  step "$preset build"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
-  echo "== $preset tests"
+  step "$preset tests"
   ctest --preset "$preset" -j "$jobs"
 done
 
 # After the default preset: its converter is the one the Windows converter must match.
-echo "== windows build"
+step "windows build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
 # The setup program exists where the preset builds the window (VELLOMAR_WITH_WINDOW).
 if cmake --build --preset windows --target help | grep -q '^package:'; then
-  echo "== Windows setup program"
+  step "Windows setup program"
   cmake --build --preset windows --target package
 fi
-echo "== windows tests (under Wine)"
+step "windows tests (under Wine)"
 ctest --preset windows -j "$jobs"
 
-echo "== Debian package"
+step "Debian package"
 cmake --build --preset default --target package
 lintian --fail-on error build/default/vellomar_*.deb
 
+step "fuzzing"
 scripts/fuzz.sh "${FUZZ_SECONDS:-50}"
+step "done"

@@ -205,7 +205,12 @@ bool TImageFieldWriter::WriteText(const TPictureRows& image, const TRasterImage*
                             frame.LineOpening.size() + closing.size(), making.BlockBytes);
     const TPutBlock putBlock = frame.JsonArray ? BlockMaker<true>(options.ColorMode, mask != nullptr)
                                                : BlockMaker<false>(options.ColorMode, mask != nullptr);
-    const unsigned workers = making.Workers != 0 ? making.Workers : std::max(1u, std::thread::hardware_concurrency());
+    // Two blocks a worker, and one more, are in memory at a time: eight workers bound that on any
+    // machine, and with that many the writing, not the encoding, sets the pace.
+    constexpr unsigned kMostWorkers = 8;
+    const unsigned workers = making.Workers != 0
+                                 ? making.Workers
+                                 : std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers);
     std::vector<std::unique_ptr<TRowReader>> readers(workers); // each made by its own worker, on its first block
     const bool complete = MakeInOrder(
         blocks.Count(), blocks.MaxBytes(), workers,

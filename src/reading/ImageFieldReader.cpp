@@ -26,12 +26,6 @@ TSFImage ReadClassic(TTextSource& source, std::string_view first, TTextPosition 
     return grammar.Result();
 }
 
-#ifndef VELLOMAR_WITH_XML
-TSFImage ReadXml(TTextSource&, std::string_view, TTextPosition start, std::string_view) {
-    FailAt(start, "this build does not read X3D XML");
-}
-#endif
-
 // Tells the form of the text from its first character that is not white space (after a UTF-8
 // byte-order mark): < XML, { JSON, " C string literals, anything else the classic encoding.
 // White space before it is counted for the positions of messages, not kept.

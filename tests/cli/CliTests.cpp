@@ -378,7 +378,8 @@ TEST_F(CliTest, ASignalWhileWritingLeavesTheTargetAsItWasAndNothingBeside) {
 
 // A bitmap's rows are read while the text is written: a picture cut short by then ends the
 // conversion as a picture cut short before it began, and the target stays as it was. Rows are read
-// from the end of a top-down file first.
+// from the end of a top-down file first. The picture's text (37 MB) is twice what the encoder's
+// workers hold at a time at most, so rows are still to be read when the converter is stopped.
 TEST_F(CliTest, APictureCutShortWhileConvertedLeavesTheTargetAsItWas) {
     const fs::path err = dir_.Path() / "stderr";
     for (const bool topDown : {false, true}) {

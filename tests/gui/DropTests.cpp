@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QDropEvent>
 #include <QList>
 #include <QMimeData>
@@ -53,10 +54,11 @@ bool Drop(QWidget& target, const QList<QUrl>& urls, Qt::DropActions actions, Qt:
 TEST(FileDrop, FilesBecomeTheNamesAndAnythingElseIsRefused) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    const QString picture = folder.filePath(QStringLiteral("my picture é.bmp"));
-    const QString mask = folder.filePath(QStringLiteral("mask.bmp"));
-    const QUrl pictureUrl = QUrl::fromLocalFile(picture);
-    const QUrl maskUrl = QUrl::fromLocalFile(mask);
+    const QUrl pictureUrl = QUrl::fromLocalFile(folder.filePath(QStringLiteral("my picture é.bmp")));
+    const QUrl maskUrl = QUrl::fromLocalFile(folder.filePath(QStringLiteral("mask.bmp")));
+    // The fields show the names as the system writes them, as typed ones are.
+    const QString picture = QDir::toNativeSeparators(pictureUrl.toLocalFile());
+    const QString mask = QDir::toNativeSeparators(maskUrl.toLocalFile());
     const QUrl web(QStringLiteral("https://example.org/picture.bmp"));
     const Qt::DropActions any = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
     struct Case {
@@ -106,7 +108,7 @@ TEST(FileDrop, ADropReplacesANameAlreadyTyped) {
     f.LabeledEditInputMask->setText("typed-mask.bmp");
     EXPECT_TRUE(Drop(*f.LabeledEditInputMask, {QUrl::fromLocalFile("/pictures/m.bmp")}, Qt::CopyAction));
     EXPECT_EQ(f.LabeledEditInputImage->text(), "typed.bmp");
-    EXPECT_EQ(f.LabeledEditInputMask->text(), "/pictures/m.bmp");
+    EXPECT_EQ(f.LabeledEditInputMask->text(), QDir::toNativeSeparators("/pictures/m.bmp"));
 }
 
 } // namespace

@@ -58,6 +58,10 @@ void ExpectOnlyNamed(TFormMain& form, const QString& image, const QString& mask)
 TGuiSession::TGuiSession(const std::vector<const char*>& commandLine) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // On Windows the offscreen platform reads its fonts from one folder, named by QT_QPA_FONTDIR;
+    // Wine passes no QT_ variable of the host on, so the tests name it under a name of their own.
+    if (const QByteArray fonts = qgetenv("VELLOMAR_TEST_FONT_DIR"); !fonts.isEmpty())
+        qputenv("QT_QPA_FONTDIR", fonts);
     application_ = std::make_unique<TApplication>(argc, argv);
     auto desktop = std::make_unique<TScriptedDesktop>();
     desktop_ = desktop.get();

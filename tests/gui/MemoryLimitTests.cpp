@@ -1,9 +1,12 @@
 // The window under a memory limit, as a user's machine has one: a 1 KB picture whose text has 2^26
 // lines once made the view take gigabytes and crash. The window runs in a child process of this
-// program (this same test, told so by the environment), with its address space limited.
+// program (this same test, told so by the environment), with its address space limited. Windows
+// has no such limit for a child to inherit: there the window's own bound is checked in-process.
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <string>
@@ -19,16 +22,6 @@
 namespace vellomar {
 namespace {
 
-constexpr const char* kChildVariable = "VELLOMAR_MEMORY_LIMITED_CHILD";
-// The picture takes 192 MiB, Qt and its libraries about 400 MiB of address space.
-constexpr rlim_t kAddressSpace = rlim_t{1} << 30;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true; // AddressSanitizer reserves terabytes of address space up front
-#else
-constexpr bool kSanitized = false;
-#endif
-
 void ConvertTheTallPicture() {
     test::TTempDir dir;
     const std::string tall = dir.Write("tall.bmp", test::RunLengthBomb(1, 1 << 26));
@@ -42,6 +35,21 @@ void ConvertTheTallPicture() {
     EXPECT_EQ(session.Form().MemoOutput->document()->characterCount(), 1) << "the view is empty";
     EXPECT_FALSE(session.Form().BitBtnSave->isEnabled());
 }
+
+#ifdef _WIN32
+TEST(WindowUnderAMemoryLimit, ATextOf2To26LinesGivesAMessageNotACrash) {
+    ConvertTheTallPicture();
+}
+#else
+constexpr const char* kChildVariable = "VELLOMAR_MEMORY_LIMITED_CHILD";
+// The picture takes 192 MiB, Qt and its libraries about 400 MiB of address space.
+constexpr rlim_t kAddressSpace = rlim_t{1} << 30;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true; // AddressSanitizer reserves terabytes of address space up front
+#else
+constexpr bool kSanitized = false;
+#endif
 
 TEST(WindowUnderAMemoryLimit, ATextOf2To26LinesGivesAMessageNotACrash) {
     if (std::getenv(kChildVariable) != nullptr) {
@@ -63,6 +71,7 @@ TEST(WindowUnderAMemoryLimit, ATextOf2To26LinesGivesAMessageNotACrash) {
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child's status: " << status;
 }
+#endif
 
 } // namespace
 } // namespace vellomar

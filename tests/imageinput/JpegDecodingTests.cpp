@@ -41,7 +41,7 @@ TRasterImage Gradient() {
 std::vector<std::uint8_t> LibraryDecoding(const TBytes& jpeg, int width, int height) {
     std::vector<std::uint8_t> pixels(3 * static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     tjhandle handle = tjInitDecompress();
-    const int status = tjDecompress2(handle, jpeg.data(), jpeg.size(), pixels.data(), width, 0, height, TJPF_RGB, 0);
+    const int status = tjDecompress2(handle, jpeg.data(), static_cast<unsigned long>(jpeg.size()), pixels.data(), width, 0, height, TJPF_RGB, 0);
     tjDestroy(handle);
     EXPECT_EQ(status, 0);
     return pixels;

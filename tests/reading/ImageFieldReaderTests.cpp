@@ -96,7 +96,6 @@ const std::vector<TReadCase>& ReadCases() {
         {"PrototypeReferenceSkipped",
          "PROTO P [ field SFImage img 0 0 0 ] { PixelTexture { image IS img } }\nPixelTexture { image 1 1 1 0x5 }",
          "", Image(1, 1, 1, {5})},
-#ifdef VELLOMAR_WITH_XML
         {"X3dXml",
          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<X3D profile=\"Interchange\" version=\"3.3\">\n  <Scene>\n"
          "    <Shape>\n      <Appearance>\n        <Material/>\n        <PixelTexture DEF=\"TEXTURE\" image=\"3 2 3\n"
@@ -107,7 +106,6 @@ const std::vector<TReadCase>& ReadCases() {
          "<X3D><Scene><PixelTexture USE='B'/><PixelTexture DEF='A' image='1 1 1 1'/>"
          "<PixelTexture DEF='B' image='1,1,1,&#x32;'/></Scene></X3D>",
          "B", Image(1, 1, 1, {2}, "B")},
-#endif
         {"X3dJson",
          "{ \"X3D\": { \"encoding\": \"UTF-8\", \"@profile\": \"Interchange\", \"@version\": \"3.3\",\n"
          "  \"Scene\": { \"-children\": [ { \"Shape\": { \"-appearance\": { \"Appearance\": {\n"
@@ -185,15 +183,11 @@ const std::vector<TErrorCase>& ErrorCases() {
         {"CUnknownEscape", "\"image 1 1 1 \\q\"", "", "Line 1, column 14: the escape \\ followed by \"q\" is not one of \\n \\t \\r \\\\ \\\" \\'"},
         {"COutsideText", "\"image 1 1 1 0x1\";", "", "Line 1, column 18: \";\" stands outside the C string literals"},
         {"CTooFewNamesItsLine", "  \"image 2 1 3\\n\"\n  \"0xff0000 \\n\"\n", "", "Line 2, column 12: too few values: a 2 x 1 image has 2, the field ends after 1"},
-#ifdef VELLOMAR_WITH_XML
         {"XmlBroken", "<X3D>\n<Scene>\n</X3D>", "", "Line 3, column 3: XML: mismatched tag"},
         {"XmlValue", "<X3D>\n  <PixelTexture DEF='a b' image='1 1 1\n 0x100'/>\n</X3D>", "", "Line 3, column 2: in the image attribute, 0x100 is out of range for 1 component (at most 0xff)"},
         {"XmlTooFew", "<X3D>\n  <PixelTexture\n image = \"2 1 1,0x1\"/>\n</X3D>", "", "Line 3, column 20: in the image attribute, too few values: a 2 x 1 image has 2, the field ends after 1"},
         {"XmlValueAfterReference", "<X3D>\n  <PixelTexture image='1 1 1&#10; 0x100'/>\n</X3D>", "", "Line 2, column 3: the image attribute, number 4: 0x100 is out of range for 1 component (at most 0xff)"},
         {"XmlNoTexture", "<X3D><Scene/></X3D>", "", "No PixelTexture in the text"},
-#else
-        {"XmlNotBuilt", "<X3D/>", "", "Line 1, column 1: this build does not read X3D XML"},
-#endif
         {"JsonBroken", "{\"X3D\": {\n\"Scene\": [1, }", "", "Line 2, column 14: JSON: syntax error while parsing value - unexpected '}'; expected '[', '{', or a literal"},
         {"JsonValue", "{\"PixelTexture\": {\"@image\": [1, 1, 1,\n 256]}}", "", "Line 2, column 4: \"@image\": 256 is out of range for 1 component (at most 0xff)"},
         {"JsonFraction", "{\"PixelTexture\": {\"@image\": [1, 1, 1, 2.5]}}", "", "Line 1, column 42: \"@image\": \"2.5\" is not a number"},

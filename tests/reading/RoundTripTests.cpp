@@ -43,10 +43,6 @@ TEST(RoundTrip, EveryStyleAndOptionGivesBackThePixels) {
         for (const bool withMask : {false, true})
             for (const TColorMode mode : {cmRGB, cmGrayscale})
                 for (int style = osPlainText; style <= osX3DJSON; ++style) {
-#ifndef VELLOMAR_WITH_XML
-                    if (style == osX3DXML)
-                        continue;
-#endif
                     const TConvertOptions options{mode, static_cast<TOutputStyle>(style), perLine(random),
                                                   random() % 2 == 0, random() % 2 == 0};
                     const TRasterImage* mask = withMask ? &maskImage : nullptr;

@@ -69,6 +69,14 @@ runs=(
   '1 -m cut.jpg picture.png | Bitmap image is not valid.'
   '1 -m cut.png picture.bmp | Bitmap image is not valid.'
   '1 text.png'
+  '0 -s x3dj -m mask.bmp -g picture.bmp'
+  '0 --extract scene.x3d -o texture.png'     # the X3D XML reader (expat) and the PNG writer
+  '0 --extract scene.x3dj -o texture.png'
+  '0 --extract scene.c'                      # the PNG on standard output
+  '0 --extract scene.wrl --def TEXTURE -o picture.png'
+  '1 --extract scene.wrl --def ABSENT -o texture.png'
+  '1 --extract broken.x3d -o texture.png | XML: mismatched tag'
+  '1 --extract picture.bmp -o texture.png'
   '0 --help'
   '0 --version'
 )
@@ -117,6 +125,15 @@ bitmap_header() { # WIDTH HEIGHT, 24 bits a pixel, rows a multiple of four bytes
   half picture.jpg >cut.jpg
   cp text.bmp text.png
 ) || exit 1
+# Texts to read back, in the forms the reader tells apart, written by the Linux converter.
+(
+  cd "$fixture"
+  "$linux" -s x3d -m mask.bmp picture.png >scene.x3d &&
+    "$linux" -s x3dj -g picture.jpg >scene.x3dj &&
+    "$linux" -s c -m mask.png -u picture.bmp >scene.c &&
+    "$linux" -s vrml picture.bmp >scene.wrl
+) || { echo "the Linux converter could not write the texts to read back"; exit 1; }
+printf '<X3D>\n<Scene>\n</X3D>\n' >"$fixture/broken.x3d"
 
 run_in() { # FOLDER ARGS... : runs the rest of the line in a fresh copy of the fixture
   local folder=$1

@@ -4,7 +4,7 @@
 
 #include "vellomar/InputPictures.h"
 #include "vellomar/OutputLines.h"
-#include "vellomar/TextSave.h"
+#include "vellomar/SaveResult.h"
 
 namespace vellomar {
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 namespace vellomar {
 
@@ -17,8 +18,16 @@ public:
     explicit TFreshBytes(std::size_t size); // throws std::bad_alloc
     TFreshBytes(const TFreshBytes& other);
     TFreshBytes& operator=(const TFreshBytes& other);
-    TFreshBytes(TFreshBytes&&) noexcept = default;
-    TFreshBytes& operator=(TFreshBytes&&) noexcept = default;
+    // A moved-from block is empty, not a view of the new owner's bytes.
+    TFreshBytes(TFreshBytes&& other) noexcept
+        : block_(std::move(other.block_)), data_(std::exchange(other.data_, nullptr)),
+          size_(std::exchange(other.size_, 0)) {}
+    TFreshBytes& operator=(TFreshBytes&& other) noexcept {
+        block_ = std::move(other.block_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        return *this;
+    }
 
     std::uint8_t* data() noexcept { return data_; }
     const std::uint8_t* data() const noexcept { return data_; }

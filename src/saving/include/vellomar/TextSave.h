@@ -7,11 +7,10 @@
 #include "vellomar/CrLfLines.h"
 #include "vellomar/OldTextCopy.h"
 #include "vellomar/ReplacingFile.h"
+#include "vellomar/SaveResult.h"
 #include "vellomar/TextFile.h"
 
 namespace vellomar {
-
-enum class TSaveResult { Saved, CannotCreate, CannotWrite };
 
 // The bytes a line takes in a saved file: each line feed in it, and its end, become CR LF.
 std::uint64_t SavedLineSize(std::string_view line) noexcept;

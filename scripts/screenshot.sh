@@ -13,7 +13,7 @@ fi
 out=$(realpath -m "${1:-docs}")
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
+if [ "$preset" = windows ]; then scripts/setup.sh --windows; else scripts/setup.sh; fi
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j 2 --target Vellomar converted_window >/dev/null
 mkdir -p "$out"

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, whatever the build and the tests need and this machine lacks.
-# Then cross-builds Qt and the picture and XML libraries for Windows (scripts/windows-deps.sh),
-# once per machine.
+# With --windows, then cross-builds Qt and the picture and XML libraries for Windows
+# (scripts/windows-deps.sh), once per machine: the tests need them, starting the window does not.
 # Idempotent: when every package is present it only asks dpkg, and a built library is kept.
 set -euo pipefail
+windows=""
+case "${1:-}" in
+  --windows) windows=1 ;;
+  "") ;;
+  *) echo "usage: $0 [--windows]" >&2; exit 2 ;;
+esac
 
 packages=(
   g++ cmake ninja-build pkg-config
@@ -42,4 +48,4 @@ if ((${#missing[@]})); then
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-"$(dirname "$0")/windows-deps.sh" --with-qt
+[ -z "$windows" ] || "$(dirname "$0")/windows-deps.sh" --with-qt

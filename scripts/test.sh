@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 step() { echo "== $* (at $((SECONDS / 60)) min $((SECONDS % 60)) s)"; }
 
 step "setup"
-scripts/setup.sh
+scripts/setup.sh --windows
 
 if command -v ccache >/dev/null; then
   export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache

@@ -33,9 +33,13 @@ trap cleanup EXIT
 export DISPLAY=$display
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 for _ in $(seq 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/dev/null 2>&1 &
+# openbox runs its start-up command once it manages windows; a window mapped before that keeps
+# no frame.
+ready=$(mktemp -u)
+openbox --startup "touch $ready" >/dev/null 2>&1 &
 wm=$!
-for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+for _ in $(seq 100); do [ -e "$ready" ] && break; sleep 0.1; done
+rm -f "$ready"
 
 # Starts a program showing the window, saves its picture with the frame, ends the program.
 shoot() {
@@ -47,7 +51,9 @@ shoot() {
   for _ in $(seq 100); do
     # The main window is the one with a window class; Qt's helper windows share its name.
     window=$(xwininfo -root -tree 2>/dev/null | awk '/"Vellomar": \("/ { print $1; exit }' || true)
-    if [ -n "$window" ] && xwininfo -id "$window" | grep -q IsViewable; then break; fi
+    # Viewable and framed: a picture taken before the window manager has taken it in has no frame.
+    if [ -n "$window" ] && xwininfo -id "$window" | grep -q IsViewable &&
+      xprop -id "$window" _NET_FRAME_EXTENTS | grep -q =; then break; fi
     window=
     sleep 0.1
   done
@@ -74,4 +80,6 @@ else
   shoot screenshot-windows-window.png "${wine[@]}" show build/windows/src/main/Vellomar.exe
   shoot screenshot-windows-converted.png "${wine[@]}" show build/windows/tools/converted_window.exe \
     samples/picture.bmp samples/mask.bmp
+  shoot screenshot-windows-box.png "${wine[@]}" show build/windows/tools/converted_window.exe \
+    samples/picture.bmp samples/mask.bmp box
 fi

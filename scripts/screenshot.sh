@@ -52,8 +52,8 @@ shoot() {
     # The main window is the one with a window class; Qt's helper windows share its name.
     window=$(xwininfo -root -tree 2>/dev/null | awk '/"Vellomar": \("/ { print $1; exit }' || true)
     # Viewable and framed: a picture taken before the window manager has taken it in has no frame.
-    if [ -n "$window" ] && xwininfo -id "$window" | grep -q IsViewable &&
-      xprop -id "$window" _NET_FRAME_EXTENTS | grep -q =; then break; fi
+    if [ -n "$window" ] && xwininfo -id "$window" | grep IsViewable >/dev/null &&
+      xprop -id "$window" _NET_FRAME_EXTENTS | grep = >/dev/null; then break; fi
     window=
     sleep 0.1
   done

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: once optimised, once under
-# AddressSanitizer + UndefinedBehaviorSanitizer, once built for Windows and run under Wine (a build
-# with the window adds the setup program, installed and uninstalled); builds the Debian package and
+# AddressSanitizer + UndefinedBehaviorSanitizer, once built for Windows and run under Wine (with the
+# setup program, installed and uninstalled there); builds the Debian package and
 # checks it with lintian; then runs each fuzz target for FUZZ_SECONDS (default 50) seconds, where any
 # finding fails the run. Compiles through ccache when it is there.
 set -euo pipefail
@@ -34,11 +34,8 @@ done
 step "windows build"
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs"
-# The setup program exists where the preset builds the window (VELLOMAR_WITH_WINDOW).
-if cmake --build --preset windows --target help | grep -q '^package:'; then
-  step "Windows setup program"
-  cmake --build --preset windows --target package
-fi
+step "Windows setup program"
+cmake --build --preset windows --target package
 step "windows tests (under Wine)"
 ctest --preset windows -j "$jobs"
 

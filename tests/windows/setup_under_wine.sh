@@ -128,8 +128,10 @@ timeout -k 5 120 wineserver -w || fail "the converter's programs did not end"
 WINEDEBUG=+loaddll wine "$app/bin/Vellomar.exe" </dev/null >"$work/window.out" 2>&1 &
 window=$!
 shown=
+# grep reads the whole tree: with -q it would stop at the match, and under pipefail the writer's
+# SIGPIPE would fail the test however well the window showed.
 for _ in $(seq 600); do
-  if xwininfo -root -tree 2>/dev/null | grep -q '"Vellomar": ("'; then shown=1; break; fi
+  if xwininfo -root -tree 2>/dev/null | grep '"Vellomar": ("' >/dev/null; then shown=1; break; fi
   kill -0 "$window" 2>/dev/null || break
   sleep 0.1
 done

@@ -10,7 +10,10 @@
 #include <QGuiApplication>
 
 #define WIN32_LEAN_AND_MEAN
+// Qt's Windows build defines it already.
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #include <shellapi.h>
 #else

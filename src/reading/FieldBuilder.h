@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -18,9 +19,9 @@ enum class TInt32Token { Number, NotANumber, OutOfRange };
 inline constexpr std::array<std::uint8_t, 256> kDigitValues = [] {
     std::array<std::uint8_t, 256> t{};
     t.fill(16);
-    for (int d = 0; d < 10; ++d)
+    for (std::size_t d = 0; d < 10; ++d)
         t['0' + d] = static_cast<std::uint8_t>(d);
-    for (int d = 0; d < 6; ++d)
+    for (std::size_t d = 0; d < 6; ++d)
         t['a' + d] = t['A' + d] = static_cast<std::uint8_t>(10 + d);
     return t;
 }();

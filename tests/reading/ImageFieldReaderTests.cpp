@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ struct TReadCase {
     std::string DefName;
     TSFImage Expected;
 };
+
+// The log names a case, rather than dumping its bytes.
+void PrintTo(const TReadCase& c, std::ostream* out) { *out << c.Name; }
 
 const std::vector<TReadCase>& ReadCases() {
     static const std::vector<TReadCase> cases{
@@ -141,6 +145,8 @@ struct TErrorCase {
     std::string DefName;
     std::string Message;
 };
+
+void PrintTo(const TErrorCase& c, std::ostream* out) { *out << c.Name; }
 
 const std::vector<TErrorCase>& ErrorCases() {
     static const std::vector<TErrorCase> cases{

@@ -50,6 +50,8 @@ bool TOutputTarget::Open(const std::string& name) {
     if (!file_.Open(name))
         return false;
     text_.Attach(file_.Stream());
+    if (file_.WritesNewFile())
+        text_.WriteOutAsWritten();
     return true;
 }
 

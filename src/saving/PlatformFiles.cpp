@@ -200,6 +200,9 @@ bool SetSize(std::FILE* file, std::uint64_t size) {
 
 bool FlushToDisk(std::FILE* file) { return FlushFileBuffers(HandleOf(file)) != 0; }
 
+// The system's lazy writer takes the file's pages in its own time; there is nothing to start.
+void StartWriteOut(std::FILE*, std::uint64_t, std::uint64_t) noexcept {}
+
 bool MoveOver(const std::string& from, const std::string& to, bool durable) {
     const DWORD flags = MOVEFILE_REPLACE_EXISTING | (durable ? MOVEFILE_WRITE_THROUGH : 0);
     return MoveFileExW(WideName(from).c_str(), WideName(to).c_str(), flags) != 0;
@@ -358,6 +361,10 @@ TReserve Reserve(std::FILE* file, std::uint64_t size) {
 bool SetSize(std::FILE* file, std::uint64_t size) { return ftruncate(fileno(file), static_cast<off_t>(size)) == 0; }
 
 bool FlushToDisk(std::FILE* file) { return fsync(fileno(file)) == 0; }
+
+void StartWriteOut(std::FILE* file, std::uint64_t offset, std::uint64_t size) noexcept {
+    (void)sync_file_range(fileno(file), static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+}
 
 bool MoveOver(const std::string& from, const std::string& to, bool durable) {
     if (rename(from.c_str(), to.c_str()) != 0)

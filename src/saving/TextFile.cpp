@@ -6,6 +6,14 @@
 
 namespace vellomar {
 
+namespace {
+
+// Bytes started on their way to the disk at a time: few calls for the encoder's large blocks, and
+// not one for each of a Save's lines.
+constexpr std::uint64_t kWriteOutStep = std::uint64_t{512} << 10;
+
+} // namespace
+
 TTextFile::~TTextFile() {
     if (file_ != nullptr)
         (void)Close();
@@ -45,12 +53,15 @@ void TTextFile::Attach(std::FILE* stream) {
     oldLength_ = 0;
     grown_ = false;
     written_ = 0;
+    writeOut_ = false;
+    writtenOut_ = 0;
 }
 
 void TTextFile::AttachNew(std::FILE* stream) {
     Attach(stream);
     std::setvbuf(stream, nullptr, _IONBF, 0); // as in Open: the writers gather large blocks themselves
     regular_ = true;
+    WriteOutAsWritten();
 }
 
 bool TTextFile::Reserve(std::uint64_t size) {
@@ -90,6 +101,10 @@ void TTextFile::Write(const char* data, std::size_t size) {
     written_ += n;
     if (n != size)
         failed_ = true;
+    else if (writeOut_ && written_ - writtenOut_ >= kWriteOutStep) {
+        platform::StartWriteOut(file_, writtenOut_, written_ - writtenOut_);
+        writtenOut_ = written_;
+    }
 }
 
 bool TTextFile::Close(bool durable) {

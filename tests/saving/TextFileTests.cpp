@@ -21,6 +21,7 @@
 #include "SmallDisk.h"
 
 #include "vellomar/CrLfLines.h"
+#include "vellomar/PlatformFiles.h"
 #include "vellomar/TextFile.h"
 #include "vellomar/TextSave.h"
 
@@ -80,6 +81,22 @@ TEST_F(TextFileTest, EndsEveryLineWithCrLf) {
 TEST_F(TextFileTest, WritesLinesLongerThanItsBufferWhole) {
     const std::string longLine(3 * 1024 * 1024 + 7, 'f');
     EXPECT_EQ(Write({"x", longLine, "y"}), "x\r\n" + longLine + "\r\ny\r\n");
+}
+
+// A new file's bytes start on their way to the disk as they come, a step at a time: every byte
+// still arrives, in order, across the steps.
+TEST_F(TextFileTest, ANewFileWrittenOutAsItComesHoldsEveryByte) {
+    const std::string longLine(3 * 1024 * 1024 + 7, 'f');
+    std::string name;
+    std::FILE* stream = platform::CreateNewFile((dir_ / "new").string(), name);
+    ASSERT_NE(stream, nullptr);
+    TLinesFile writer;
+    writer.file.AttachNew(stream);
+    for (const std::string& line : {std::string("x"), longLine, std::string("y")})
+        writer.lines.AddWithBreaks(line);
+    EXPECT_TRUE(writer.Close());
+    EXPECT_EQ(std::fclose(stream), 0);
+    EXPECT_EQ(test::ReadFileBytes(name), "x\r\n" + longLine + "\r\ny\r\n");
 }
 
 // An exception between two lines leaves without Close: the lines handed over still reach the file.

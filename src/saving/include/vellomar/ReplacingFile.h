@@ -34,6 +34,9 @@ public:
     // the old file's owner cannot be kept.
     bool Open(const std::string& target, TOwner owner = TOwner::Ours);
     std::FILE* Stream() const noexcept { return file_; }
+    // True when the bytes go into a new file that will replace the target; false when the target
+    // (a device, a pipe) is written directly.
+    bool WritesNewFile() const noexcept { return !temporary_.empty(); }
     // Closes the file, flushing it to the disk first when durable, and puts it in place. False
     // when any step fails; then the new file is gone and the target untouched.
     bool Commit(bool durable);

@@ -26,8 +26,13 @@ public:
     // Writes to an already open stream that Close flushes but does not close.
     void Attach(std::FILE* stream);
     // The same for a new, empty regular file that the caller closes: room can be reserved in it,
-    // and Close cuts it to the bytes written and flushes it to the disk when durable.
+    // and Close cuts it to the bytes written and flushes it to the disk when durable. Its bytes
+    // are written out as they come (WriteOutAsWritten).
     void AttachNew(std::FILE* stream);
+    // Starts the bytes on their way to the disk as they are written, for a new file whose bytes
+    // are all kept: it is flushed, or renamed over an old file (which makes the file system write
+    // it out), and what is under way by then costs that step nothing.
+    void WriteOutAsWritten() noexcept { writeOut_ = true; }
 
     // Makes sure the disk has room for a text of size bytes before the first write, so that a
     // disk too full for it is found while the old contents are still whole. May be called again
@@ -57,6 +62,8 @@ private:
     std::uint64_t oldLength_ = 0; // the file's length when opened
     bool grown_ = false; // a reservation may have made the file longer than oldLength_
     std::uint64_t written_ = 0;
+    bool writeOut_ = false; // start the bytes on their way to the disk as they are written
+    std::uint64_t writtenOut_ = 0; // the bytes started so far
 };
 
 } // namespace vellomar

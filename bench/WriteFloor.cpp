@@ -3,8 +3,10 @@
 // converter does. Nothing is computed beyond filling the block, so the time is the kernel's: the
 // writes into the page cache, the new file's allocation and the rename. Unlike a copy of a file,
 // which the kernel can do without the bytes passing through the program, every byte here crosses
-// from user memory, as the converter's text must.
-// Usage: write_floor BYTES TARGET [BLOCK_BYTES]
+// from user memory, as the converter's text must. With --write-out each block is started on its
+// way to the disk once written, as the converter does, so that the rename, which makes the file
+// system write the new file out, finds little left to do.
+// Usage: write_floor [--write-out] BYTES TARGET [BLOCK_BYTES]
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,8 +32,13 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool writeOut = argc > 1 && std::strcmp(argv[1], "--write-out") == 0;
+    if (writeOut) {
+        --argc;
+        ++argv;
+    }
     if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: write_floor BYTES TARGET [BLOCK_BYTES]\n");
+        std::fprintf(stderr, "usage: write_floor [--write-out] BYTES TARGET [BLOCK_BYTES]\n");
         return 2;
     }
     const unsigned long long total = std::strtoull(argv[1], nullptr, 10);
@@ -54,6 +61,8 @@ int main(int argc, char** argv) {
         const std::size_t n = left < block ? static_cast<std::size_t>(left) : block;
         std::memset(buffer.get(), '0' + static_cast<int>(round % 10), n); // made here, every block
         ok = WriteAll(fd, buffer.get(), n);
+        if (writeOut)
+            sync_file_range(fd, static_cast<off_t>(total - left), static_cast<off_t>(n), SYNC_FILE_RANGE_WRITE);
         left -= n;
     }
     ok = close(fd) == 0 && ok;

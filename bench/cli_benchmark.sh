@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times vellomar-convert on square 24-bit pictures against the floor (bench/WriteFloor.cpp: the same
-# number of bytes made in memory and written into a new file renamed over the target) and against
+# number of bytes made in memory and written into a new file renamed over the target; once as it
+# is, once starting each block on its way to the disk as the converter does) and against
 # the straightforward Python + Pillow script a user would write, in interleaved rounds, and prints
 # medians of wall time, CPU time and peak memory with the ratios converter / floor. Needs
 # python3-pil (a Debian package); with valgrind installed it also counts the instructions per pixel
@@ -59,6 +60,7 @@ for side in "${sides[@]}"; do
   /usr/bin/python3 "$runs_py" "$rounds" \
     "converter=$convert -o $work/out.txt $work/in.bmp" \
     "floor=$floor $bytes $work/floor.txt" \
+    "floor --write-out=$floor --write-out $bytes $work/floor.txt" \
     "pillow=/usr/bin/python3 $work/pillow.py $work/in.bmp $work/pillow.txt@$pillow_runs"
   cmp "$work/out.txt" "$work/pillow.txt" && echo "  the Pillow script's output is identical"
   if [[ $side == 2048 ]] && command -v valgrind >/dev/null; then

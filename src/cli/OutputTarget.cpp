@@ -50,8 +50,6 @@ bool TOutputTarget::Open(const std::string& name) {
     if (!file_.Open(name))
         return false;
     text_.Attach(file_.Stream());
-    if (file_.WritesNewFile())
-        text_.WriteOutAsWritten();
     return true;
 }
 
@@ -59,6 +57,10 @@ bool TOutputTarget::Write(const TPictureRows& image, const TRasterImage* mask, c
                           bool durable) {
     // The encoder's blocks are large: a stream buffer would only split each into two writes.
     std::setvbuf(toFile_ ? file_.Stream() : stdout, nullptr, _IONBF, 0);
+    // The file system writes a new file out when it is renamed over an old one, and a flush
+    // waits for it: begun as the blocks come, that writing overlaps the encoding.
+    if (toFile_ && (file_.ReplacesOldFile() || durable))
+        text_.WriteOutAsWritten();
     TFileBlocks blocks(text_);
     TImageFieldWriter::WriteText(image, mask, options, blocks, TTextMaking{.LineEnd = "\r\n"});
     const bool written = text_.Close();

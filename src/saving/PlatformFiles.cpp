@@ -362,8 +362,11 @@ bool SetSize(std::FILE* file, std::uint64_t size) { return ftruncate(fileno(file
 
 bool FlushToDisk(std::FILE* file) { return fsync(fileno(file)) == 0; }
 
-void StartWriteOut(std::FILE* file, std::uint64_t offset, std::uint64_t size) noexcept {
+void StartWriteOut([[maybe_unused]] std::FILE* file, [[maybe_unused]] std::uint64_t offset,
+                   [[maybe_unused]] std::uint64_t size) noexcept {
+#ifdef __linux__
     (void)sync_file_range(fileno(file), static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+#endif
 }
 
 bool MoveOver(const std::string& from, const std::string& to, bool durable) {

@@ -57,6 +57,7 @@ bool TReplacingFile::Open(const std::string& target, TOwner owner) {
         Discard();
         return false;
     }
+    replacesOld_ = kind == platform::TFileKind::Regular;
     return true;
 }
 
@@ -82,6 +83,7 @@ bool TReplacingFile::Commit(bool durable) {
 }
 
 void TReplacingFile::Discard() {
+    replacesOld_ = false;
     if (file_ != nullptr) {
         std::fclose(file_);
         file_ = nullptr;

@@ -8,9 +8,12 @@ namespace vellomar {
 
 namespace {
 
-// Bytes started on their way to the disk at a time: few calls for the encoder's large blocks, and
-// not one for each of a Save's lines.
+// Bytes started on their way to the disk at a time, whatever the pieces written: one call per
+// 512 KiB costs little beside copying them.
 constexpr std::uint64_t kWriteOutStep = std::uint64_t{512} << 10;
+// Ranges started end on a page boundary: a page still being filled would go to the disk twice, and
+// where the disk needs pages to stay still while written, the next write would wait for it.
+constexpr std::uint64_t kPageBytes = 4096;
 
 } // namespace
 
@@ -54,7 +57,7 @@ void TTextFile::Attach(std::FILE* stream) {
     grown_ = false;
     written_ = 0;
     writeOut_ = false;
-    writtenOut_ = 0;
+    startedOut_ = 0;
 }
 
 void TTextFile::AttachNew(std::FILE* stream) {
@@ -99,11 +102,14 @@ void TTextFile::Write(const char* data, std::size_t size) {
     touched_ = true;
     const std::size_t n = std::fwrite(data, 1, size, file_);
     written_ += n;
-    if (n != size)
+    if (n != size) {
         failed_ = true;
-    else if (writeOut_ && written_ - writtenOut_ >= kWriteOutStep) {
-        platform::StartWriteOut(file_, writtenOut_, written_ - writtenOut_);
-        writtenOut_ = written_;
+        return;
+    }
+    const std::uint64_t wholePages = written_ / kPageBytes * kPageBytes;
+    if (writeOut_ && wholePages - startedOut_ >= kWriteOutStep) {
+        platform::StartWriteOut(file_, startedOut_, wholePages - startedOut_);
+        startedOut_ = wholePages;
     }
 }
 

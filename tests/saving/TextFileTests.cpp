@@ -78,25 +78,25 @@ TEST_F(TextFileTest, EndsEveryLineWithCrLf) {
         EXPECT_EQ(Write(c.lines), c.bytes);
 }
 
+// Lines longer than the buffer arrive whole, in a file rewritten in place and in a new file whose
+// bytes start on their way to the disk as they come, after a reservation beyond the text that the
+// closing cuts back.
 TEST_F(TextFileTest, WritesLinesLongerThanItsBufferWhole) {
     const std::string longLine(3 * 1024 * 1024 + 7, 'f');
-    EXPECT_EQ(Write({"x", longLine, "y"}), "x\r\n" + longLine + "\r\ny\r\n");
-}
+    const std::string expected = "x\r\n" + longLine + "\r\ny\r\n";
+    EXPECT_EQ(Write({"x", longLine, "y"}), expected);
 
-// A new file's bytes start on their way to the disk as they come, a step at a time: every byte
-// still arrives, in order, across the steps.
-TEST_F(TextFileTest, ANewFileWrittenOutAsItComesHoldsEveryByte) {
-    const std::string longLine(3 * 1024 * 1024 + 7, 'f');
     std::string name;
     std::FILE* stream = platform::CreateNewFile((dir_ / "new").string(), name);
     ASSERT_NE(stream, nullptr);
     TLinesFile writer;
     writer.file.AttachNew(stream);
+    EXPECT_TRUE(writer.file.Reserve(expected.size() + 1000000));
     for (const std::string& line : {std::string("x"), longLine, std::string("y")})
         writer.lines.AddWithBreaks(line);
     EXPECT_TRUE(writer.Close());
     EXPECT_EQ(std::fclose(stream), 0);
-    EXPECT_EQ(test::ReadFileBytes(name), "x\r\n" + longLine + "\r\ny\r\n");
+    EXPECT_EQ(test::ReadFileBytes(name), expected);
 }
 
 // An exception between two lines leaves without Close: the lines handed over still reach the file.

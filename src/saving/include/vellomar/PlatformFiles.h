@@ -66,7 +66,7 @@ bool SetSize(std::FILE* file, std::uint64_t size);
 // Writes the file's data through to the disk. The stream must be flushed already.
 bool FlushToDisk(std::FILE* file);
 // Starts size bytes of the file from offset on their way to the disk, without waiting for them.
-// Only a hint, without an outcome: a write that fails shows when the file is flushed, as before.
+// Only a hint, without an outcome: a write that fails shows when the file is flushed.
 void StartWriteOut(std::FILE* file, std::uint64_t offset, std::uint64_t size) noexcept;
 
 // Puts from in place of to in one step, replacing to when it exists; durable writes the change of

@@ -34,9 +34,9 @@ public:
     // the old file's owner cannot be kept.
     bool Open(const std::string& target, TOwner owner = TOwner::Ours);
     std::FILE* Stream() const noexcept { return file_; }
-    // True when the bytes go into a new file that will replace the target; false when the target
-    // (a device, a pipe) is written directly.
-    bool WritesNewFile() const noexcept { return !temporary_.empty(); }
+    // True when the bytes go into a new file that will take the place of an existing file; false
+    // for a target that does not exist yet, and for one written directly (a device, a pipe).
+    bool ReplacesOldFile() const noexcept { return replacesOld_; }
     // Closes the file, flushing it to the disk first when durable, and puts it in place. False
     // when any step fails; then the new file is gone and the target untouched.
     bool Commit(bool durable);
@@ -47,6 +47,7 @@ private:
     std::FILE* file_ = nullptr;
     std::string target_;
     std::string temporary_; // empty when writing the target directly
+    bool replacesOld_ = false;
 };
 
 } // namespace vellomar

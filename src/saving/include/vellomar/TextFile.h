@@ -27,11 +27,12 @@ public:
     void Attach(std::FILE* stream);
     // The same for a new, empty regular file that the caller closes: room can be reserved in it,
     // and Close cuts it to the bytes written and flushes it to the disk when durable. Its bytes
-    // are written out as they come (WriteOutAsWritten).
+    // are started on their way to the disk as they come (WriteOutAsWritten), since such a file is
+    // flushed (the window always saves so) or renamed over an old one.
     void AttachNew(std::FILE* stream);
-    // Starts the bytes on their way to the disk as they are written, for a new file whose bytes
-    // are all kept: it is flushed, or renamed over an old file (which makes the file system write
-    // it out), and what is under way by then costs that step nothing.
+    // Starts the bytes on their way to the disk as they are written, for a new file that will be
+    // flushed, or renamed over an old file (which makes the file system write it out): what is
+    // under way by then costs that step less.
     void WriteOutAsWritten() noexcept { writeOut_ = true; }
 
     // Makes sure the disk has room for a text of size bytes before the first write, so that a
@@ -63,7 +64,7 @@ private:
     bool grown_ = false; // a reservation may have made the file longer than oldLength_
     std::uint64_t written_ = 0;
     bool writeOut_ = false; // start the bytes on their way to the disk as they are written
-    std::uint64_t writtenOut_ = 0; // the bytes started so far
+    std::uint64_t startedOut_ = 0; // the bytes started on their way so far
 };
 
 } // namespace vellomar

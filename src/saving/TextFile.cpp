@@ -106,8 +106,10 @@ void TTextFile::Write(const char* data, std::size_t size) {
         failed_ = true;
         return;
     }
+    if (!writeOut_)
+        return;
     const std::uint64_t wholePages = written_ / kPageBytes * kPageBytes;
-    if (writeOut_ && wholePages - startedOut_ >= kWriteOutStep) {
+    if (wholePages - startedOut_ >= kWriteOutStep) {
         platform::StartWriteOut(file_, startedOut_, wholePages - startedOut_);
         startedOut_ = wholePages;
     }

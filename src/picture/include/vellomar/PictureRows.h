@@ -23,7 +23,8 @@ public:
 
     virtual ~TRowReader() = default;
     // Pixels [left, right) of rows [first, end), in the order of the text; valid until the next
-    // call. Asked for whole rows, or for a piece of one row. Throws the loader's errors when they cannot be read (a file cut short while open).
+    // call. Asked for whole rows, or for a piece of one row. Throws the loader's errors when they
+    // cannot be read (a file cut short while open).
     virtual TRun Read(std::int64_t first, std::int64_t end, std::int64_t left, std::int64_t right) = 0;
 };
 
